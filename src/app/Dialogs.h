@@ -1,0 +1,40 @@
+#pragma once
+// The one seam through which the program asks the user anything: message boxes and file
+// dialogs. Each front end implements it with its toolkit; tests script the answers.
+// All texts are Windows-1252 bytes.
+
+#include <optional>
+#include <string>
+
+namespace kalvox {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { Information, Question, Error };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MessageSpec {
+  std::string title;
+  std::string text;
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::Information;
+  bool topmost = false;  // stays above all other windows
+};
+
+struct FileDialogSpec {
+  std::string initialFolder;
+  std::string presetPath;  // empty for no proposed name
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  virtual MessageAnswer showMessage(const MessageSpec& message) = 0;
+  // The chosen full path, or nothing when the dialog was cancelled.
+  virtual std::optional<std::string> chooseFileToOpen(const FileDialogSpec& spec) = 0;
+  virtual std::optional<std::string> chooseFileToSave(const FileDialogSpec& spec) = 0;
+};
+
+// The general error box: an error that escaped a handler, captioned with the application title.
+MessageSpec generalErrorBox(const std::string& errorText);
+
+}  // namespace kalvox

@@ -1,0 +1,35 @@
+#pragma once
+// The few window-system operations the client link needs. One implementation per platform
+// (win32/, x11/); tests use a recording fake.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kalvox {
+
+// A top-level window; 0 is no window.
+using WindowHandle = std::uintptr_t;
+
+// Virtual-key codes of the two keys the client link presses.
+enum class Key : std::uint16_t { Return = 0x0D, Escape = 0x1B };
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // A top-level window of that class, whatever its title, or 0.
+  virtual WindowHandle findWindowByClass(std::string_view className) = 0;
+  // Makes the window the foreground window; 0 changes nothing.
+  virtual void bringToFront(WindowHandle window) = 0;
+  // One press and release of the key through the system's input stream.
+  virtual void tapKey(Key key) = 0;
+  // Gives the window the keyboard focus and hands it each byte of text as a typed character,
+  // in order. Bytes are Windows-1252; the byte 27 is the Escape character.
+  virtual void typeIntoWindow(WindowHandle window, std::string_view text) = 0;
+  // The foreground window's title as Windows-1252 bytes, at most 254 of them; empty when there
+  // is no foreground window or no title.
+  virtual std::string foregroundTitle() = 0;
+};
+
+}  // namespace kalvox

@@ -1,0 +1,33 @@
+#pragma once
+// The German texts of the errors Kalvox can meet, as Windows-1252 bytes, and the rule of the
+// general error box.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kalvox {
+
+// The application title, which captions the general error box.
+inline constexpr std::string_view kApplicationTitle = "Kalvox 5.2";
+
+std::string openErrorText(std::string_view absolutePath, std::string_view systemText);
+std::string createErrorText(std::string_view absolutePath, std::string_view systemText);
+std::string writeErrorText();
+std::string notAnIntegerText(std::string_view value);
+std::string listIndexText(long long index);
+std::string noTimerText();
+
+// The text the general error box shows: the error's text, with a "." appended when its last
+// character sorts above ".".
+std::string errorBoxText(std::string_view errorText);
+
+// An operating system's error description as the error texts quote it: trailing blanks, line
+// breaks and dots removed.
+std::string trimSystemText(std::string_view text);
+
+// Converts a stored setting to a 32-bit integer as the settings are written (decimal, optional
+// sign); raises KalvoxError with notAnIntegerText otherwise, also when it does not fit 32 bits.
+std::int32_t toInteger(std::string_view value);
+
+}  // namespace kalvox

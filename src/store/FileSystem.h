@@ -1,0 +1,49 @@
+#pragma once
+// The few file-system operations the stored data needs, one implementation per platform.
+// Paths and texts are bytes in the system's code page (UTF-8 file names on Linux).
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kalvox::fs {
+
+// The path made absolute against the current folder; an absolute path comes back unchanged.
+std::string absolutePath(const std::string& path);
+
+// An existing file; a folder of that name does not count.
+bool isFile(const std::string& path);
+bool isFolder(const std::string& path);
+
+// Creates the last folder of the path only; false when it could not.
+bool createFolder(const std::string& path);
+// Creates the folder and any missing parents; false when it could not.
+bool createFolderTree(const std::string& path);
+
+// The system's description of an error code, as the error texts quote it.
+std::string systemErrorText(int code);
+
+struct FileContent {
+  std::shared_ptr<char[]> bytes;
+  std::size_t size = 0;
+  int error = 0;  // 0, or the system's error code when the file could not be read
+};
+
+// Reads a whole file in one piece. While it is read, others may read it but not write it
+// (where the platform can say so).
+FileContent readWholeFile(const std::string& path);
+
+enum class SaveFailure { None, Create, Write };
+struct SaveResult {
+  SaveFailure failure = SaveFailure::None;
+  int error = 0;
+};
+
+// Makes content the file's whole new content. The new content goes to a temporary file in the
+// same folder, is flushed to disk and then renamed over the target, so a failure, a crash or a
+// kill at any moment leaves the old file or the new one whole. The target keeps its permissions;
+// a symbolic link is written through to the file it names.
+SaveResult replaceFileContent(const std::string& path, std::string_view content);
+
+}  // namespace kalvox::fs

@@ -1,0 +1,153 @@
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "ErrorTexts.h"
+#include "FileSystem.h"
+
+namespace kalvox::fs {
+namespace {
+
+std::string folderOf(const std::string& path) {
+  const auto cut = path.find_last_of("\\/:");
+  if (cut == std::string::npos) return ".";
+  return path.substr(0, cut + (path[cut] == ':' ? 1 : 0));
+}
+
+DWORD attributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+bool writeAll(HANDLE file, std::string_view content) {
+  while (!content.empty()) {
+    const DWORD chunk = content.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(content.size());
+    DWORD written = 0;
+    if (!WriteFile(file, content.data(), chunk, &written, nullptr) || written == 0) return false;
+    content.remove_prefix(written);
+  }
+  return true;
+}
+
+// Another program (a virus scanner, a backup tool) may hold the file for a moment.
+bool isTransient(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+         error == ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
+std::string absolutePath(const std::string& path) {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (n == 0) return path;
+    if (n < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(n + 1);
+  }
+}
+
+bool isFile(const std::string& path) {
+  const DWORD attributes = attributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool isFolder(const std::string& path) {
+  const DWORD attributes = attributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool createFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
+
+bool createFolderTree(const std::string& path) {
+  if (path.empty()) return false;
+  if (isFolder(path)) return true;
+  std::string trimmed = path;
+  while (trimmed.size() > 3 && (trimmed.back() == '\\' || trimmed.back() == '/')) trimmed.pop_back();
+  const std::string parent = folderOf(trimmed);
+  if (parent != trimmed && !isFolder(parent) && !createFolderTree(parent)) return false;
+  return createFolder(trimmed) || isFolder(trimmed);
+}
+
+std::string systemErrorText(int code) {
+  char* text = nullptr;
+  const DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = n > 0 && text != nullptr ? std::string(text, n) : "Systemfehler " + std::to_string(code);
+  if (text != nullptr) LocalFree(text);
+  return trimSystemText(result);
+}
+
+FileContent readWholeFile(const std::string& path) {
+  FileContent result;
+  // Others may read the file while it is read, but not write it.
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    result.error = static_cast<int>(GetLastError());
+    return result;
+  }
+  LARGE_INTEGER announced{};
+  GetFileSizeEx(file, &announced);
+  std::size_t capacity = static_cast<std::size_t>(announced.QuadPart) + 1;
+  auto bytes = std::make_shared_for_overwrite<char[]>(capacity);
+  std::size_t size = 0;
+  for (;;) {
+    if (size == capacity) {
+      auto larger = std::make_shared_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(larger.get(), bytes.get(), size);
+      bytes = std::move(larger);
+      capacity *= 2;
+    }
+    const std::size_t want = capacity - size;
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.get() + size, want > 0x40000000 ? 0x40000000 : static_cast<DWORD>(want), &got, nullptr)) {
+      result.error = static_cast<int>(GetLastError());
+      CloseHandle(file);
+      return result;
+    }
+    if (got == 0) break;
+    size += got;
+  }
+  CloseHandle(file);
+  result.bytes = std::move(bytes);
+  result.size = size;
+  return result;
+}
+
+SaveResult replaceFileContent(const std::string& path, std::string_view content) {
+  if (isFolder(path)) return {SaveFailure::Create, ERROR_ACCESS_DENIED};
+
+  std::string tempPath;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    tempPath = path + ".~" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount() + attempt) + ".tmp";
+    file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file == INVALID_HANDLE_VALUE) return {SaveFailure::Create, static_cast<int>(GetLastError())};
+
+  if (!writeAll(file, content) || !FlushFileBuffers(file)) {
+    const int error = static_cast<int>(GetLastError());
+    CloseHandle(file);
+    DeleteFileA(tempPath.c_str());
+    return {SaveFailure::Write, error};
+  }
+  CloseHandle(file);
+
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    // ReplaceFile keeps the target's attributes and permissions; a new file is simply moved.
+    const bool done = isFile(path)
+        ? ReplaceFileA(path.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+        : MoveFileExA(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (done) return {};
+    error = GetLastError();
+    if (!isTransient(error)) break;
+    Sleep(50);
+  }
+  DeleteFileA(tempPath.c_str());
+  return {SaveFailure::Create, static_cast<int>(error)};
+}
+
+}  // namespace kalvox::fs

@@ -1,0 +1,85 @@
+#include "LineFile.h"
+
+#include <cstring>
+
+#include "ErrorTexts.h"
+#include "FileSystem.h"
+#include "KalvoxError.h"
+
+namespace kalvox {
+namespace {
+
+// The next position of byte c at or after from, or end; remembered between calls so that each
+// byte is scanned once per delimiter.
+struct NextByte {
+  const char* end;
+  char c;
+  const char* found = nullptr;
+
+  const char* from(const char* p) {
+    if (found == nullptr || found < p) {
+      const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+      found = hit != nullptr ? static_cast<const char*>(hit) : end;
+    }
+    return found;
+  }
+};
+
+}  // namespace
+
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+  const char* p = bytes.data();
+  const char* nul = static_cast<const char*>(std::memchr(p, '\0', bytes.size()));
+  const char* end = nul != nullptr ? nul : p + bytes.size();
+
+  std::vector<std::string_view> lines;
+  lines.reserve(static_cast<std::size_t>(end - p) / 32 + 1);
+  NextByte nextLf{end, '\n'};
+  NextByte nextCr{end, '\r'};
+  while (p < end) {
+    const char* lf = nextLf.from(p);
+    const char* cr = nextCr.from(p);
+    const char* stop = lf < cr ? lf : cr;
+    lines.emplace_back(p, static_cast<std::size_t>(stop - p));
+    p = stop;
+    if (p < end && *p == '\r') ++p;
+    if (p < end && *p == '\n') ++p;
+  }
+  return lines;
+}
+
+LineList LoadLines(const std::string& path) {
+  auto content = fs::readWholeFile(path);
+  if (content.error != 0) {
+    throw FileError(openErrorText(fs::absolutePath(path), fs::systemErrorText(content.error)));
+  }
+  auto views = splitLines(std::string_view(content.bytes.get(), content.size));
+  return LineList(std::move(content.bytes), std::move(views));
+}
+
+std::string joinLines(const LineList& lines) {
+  std::string text;
+  text.resize(lines.totalBytes() + 2 * lines.size());
+  char* out = text.data();
+  for (auto line : lines) {
+    std::memcpy(out, line.data(), line.size());
+    out += line.size();
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  return text;
+}
+
+void SaveLines(const std::string& path, const LineList& lines) {
+  const auto result = fs::replaceFileContent(path, joinLines(lines));
+  switch (result.failure) {
+    case fs::SaveFailure::None:
+      return;
+    case fs::SaveFailure::Create:
+      throw FileError(createErrorText(fs::absolutePath(path), fs::systemErrorText(result.error)));
+    case fs::SaveFailure::Write:
+      throw FileError(writeErrorText());
+  }
+}
+
+}  // namespace kalvox

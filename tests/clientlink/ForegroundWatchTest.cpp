@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "ForegroundWatch.h"
+
+namespace kalvox {
+namespace {
+
+class FakeWindow : public WatchedWindow {
+ public:
+  std::int32_t x = 0, y = 0;
+  WindowState windowState = WindowState::Normal;
+  int moves = 0;
+
+  std::int32_t left() const override { return x; }
+  std::int32_t top() const override { return y; }
+  void setLeft(std::int32_t left) override { x = left, ++moves; }
+  void setTop(std::int32_t top) override { y = top, ++moves; }
+  WindowState state() const override { return windowState; }
+};
+
+TEST(TitleFragments, FoundAnywhereCaseSensitiveWithinTheFirst254Characters) {
+  EXPECT_TRUE(titleHoldsFragment("Ultima Online"));
+  EXPECT_TRUE(titleHoldsFragment("Ultima Online - Held"));
+  EXPECT_TRUE(titleHoldsFragment("Editor - Kalvox.txt"));
+  EXPECT_TRUE(titleHoldsFragment("xxYorl"));
+  for (auto fragment : kWatchFragments) EXPECT_TRUE(titleHoldsFragment(fragment)) << fragment;
+  EXPECT_FALSE(titleHoldsFragment("ultima online"));
+  EXPECT_FALSE(titleHoldsFragment("KALVOX"));
+  EXPECT_FALSE(titleHoldsFragment(""));
+  EXPECT_FALSE(titleHoldsFragment("Info"));
+  const std::string pad(248, '-');
+  EXPECT_TRUE(titleHoldsFragment(pad + "Kalvox"));    // ends at character 254
+  EXPECT_FALSE(titleHoldsFragment(pad + "-Kalvox"));  // reaches character 255
+}
+
+struct TickCase {
+  const char* name;
+  std::uint8_t onScreen;
+  bool found;
+  WindowState windowState;
+  bool moves;
+  std::uint8_t onScreenAfter;
+};
+
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
+class WatchTable : public testing::TestWithParam<TickCase> {};
+
+TEST_P(WatchTable, ParksAndBringsBackAsTheStateTableSays) {
+  const auto& c = GetParam();
+  FakeWindow window;
+  window.x = 120, window.y = 80, window.windowState = c.windowState;
+  HauptformularState state;
+  state.OnScreen = c.onScreen, state.SavedLeft = 10, state.SavedTop = 20;
+  watchTick(c.found ? "Ultima Online" : "Texteditor", window, state);
+  EXPECT_EQ(state.OnScreen, c.onScreenAfter);
+  if (!c.moves) {
+    EXPECT_EQ(window.moves, 0);
+    EXPECT_EQ(state.SavedLeft, 10);
+  } else if (c.onScreen == 1) {  // parked: remembered where it stood
+    EXPECT_EQ(std::pair(window.x, window.y), std::pair(-5000, -5000));
+    EXPECT_EQ(std::pair(state.SavedLeft, state.SavedTop), std::pair(120, 80));
+  } else {  // brought back to the saved place
+    EXPECT_EQ(std::pair(window.x, window.y), std::pair(10, 20));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WatchTable,
+    testing::Values(TickCase{"OnScreenNotFoundNormal", 1, false, WindowState::Normal, true, 0},
+                    TickCase{"OnScreenNotFoundMinimized", 1, false, WindowState::Minimized, false, 1},
+                    TickCase{"OnScreenNotFoundMaximized", 1, false, WindowState::Maximized, false, 1},
+                    TickCase{"OnScreenFound", 1, true, WindowState::Normal, false, 1},
+                    TickCase{"ParkedFoundNormal", 0, true, WindowState::Normal, true, 1},
+                    TickCase{"ParkedFoundMaximized", 0, true, WindowState::Maximized, true, 1},
+                    TickCase{"ParkedFoundMinimized", 0, true, WindowState::Minimized, false, 0},
+                    TickCase{"ParkedNotFoundNormal", 0, false, WindowState::Normal, false, 0},
+                    TickCase{"ParkedNotFoundMinimized", 0, false, WindowState::Minimized, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ForegroundWatch, StartsParkedAndReturnsToTheStartPositionThenParksAndComesBack) {
+  FakeWindow window;
+  window.x = 300, window.y = 40;
+  HauptformularState state;  // as after start-up: saved place set, OnScreen 0
+  state.SavedLeft = 300, state.SavedTop = 40;
+  watchTick("Anderes Programm", window, state);  // never parked before the first return
+  EXPECT_EQ(window.moves, 0);
+  window.x = 500;                                // moved by the user before the first return
+  watchTick("Kalvox 5.2", window, state);
+  EXPECT_EQ(std::pair(window.x, window.y), std::pair(300, 40));
+  watchTick("", window, state);                  // no foreground window
+  EXPECT_EQ(std::pair(window.x, window.y), std::pair(-5000, -5000));
+  watchTick("Ultima Online", window, state);
+  EXPECT_EQ(std::pair(window.x, window.y), std::pair(300, 40));
+}
+
+}  // namespace
+}  // namespace kalvox

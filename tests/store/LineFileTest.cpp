@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "FileSystem.h"
+#include "KalvoxError.h"
+#include "LineFile.h"
+#include "TempDir.h"
+#include "Win1252.h"
+
+namespace kalvox {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+using Lines = std::vector<std::string>;
+
+struct SplitCase {
+  const char* name;
+  std::string bytes;
+  Lines lines;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class SplitLines : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitLines, FollowsTheBreakAndNulRules) {
+  const auto& c = GetParam();
+  const auto views = splitLines(c.bytes);
+  EXPECT_EQ(Lines(views.begin(), views.end()), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitLines,
+    testing::Values(
+        SplitCase{"Empty", "", {}},
+        SplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+        SplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
+        SplitCase{"CrOnly", "a\rb\r", {"a", "b"}},
+        SplitCase{"LastLineWithoutBreak", "a\r\nb", {"a", "b"}},
+        SplitCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"TwoBreaksGiveEmptyLine", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        SplitCase{"TrailingDoubleBreak", "a\r\n\r\n", {"a", ""}},
+        SplitCase{"OnlyBreak", "\r\n", {""}},
+        SplitCase{"NulEndsText", std::string("a\r\nb\0c\r\nd", 8), {"a", "b"}},
+        SplitCase{"NulAtLineStart", std::string("a\r\n\0b", 5), {"a"}},
+        SplitCase{"NulFirst", std::string("\0abc", 4), {}},
+        SplitCase{"ByteOrderMarkStays", "\xEF\xBB\xBF: winkt\r\n", {"\xEF\xBB\xBF: winkt"}},
+        SplitCase{"MixedBreaks", "a\rb\nc\r\nd", {"a", "b", "c", "d"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineFile, EveryByteValueRoundTripsUnchanged) {
+  TempDir dir;
+  std::string allBytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b != 0 && b != '\r' && b != '\n') allBytes += static_cast<char>(b);
+  }
+  const LineList lines{allBytes, "", "H\xF6he \x80 \xE4\xF6\xFC\xDF", ": winkt"};
+  SaveLines(dir.file("a.mpd"), lines);
+  EXPECT_EQ(readBytes(dir.file("a.mpd")), allBytes + "\r\n\r\nH\xF6he \x80 \xE4\xF6\xFC\xDF\r\n: winkt\r\n");
+  EXPECT_EQ(LoadLines(dir.file("a.mpd")), lines);
+}
+
+TEST(LineFile, NoLinesWriteAnEmptyFile) {
+  TempDir dir;
+  writeBytes(dir.file("a.mpd"), "old\r\n");
+  SaveLines(dir.file("a.mpd"), LineList{});
+  EXPECT_EQ(readBytes(dir.file("a.mpd")), "");
+  EXPECT_TRUE(LoadLines(dir.file("a.mpd")).empty());
+}
+
+TEST(LineFile, LineBreaksBecomeCrLfOnRewrite) {
+  TempDir dir;
+  writeBytes(dir.file("a.mpd"), "a\nb\rc");
+  SaveLines(dir.file("a.mpd"), LoadLines(dir.file("a.mpd")));
+  EXPECT_EQ(readBytes(dir.file("a.mpd")), "a\r\nb\r\nc\r\n");
+}
+
+std::string errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(LineFile, OpenErrorNamesTheAbsolutePathAndTheReason) {
+  TempDir dir;
+  const std::string missing = dir.file("fehlt.mpd");
+  EXPECT_EQ(errorOf([&] { LoadLines(missing); }),
+            cp1252("Datei ") + missing + cp1252(" kann nicht geöffnet werden. ") + fs::systemErrorText(ENOENT));
+  // A folder cannot be opened as a file either.
+  EXPECT_EQ(errorOf([&] { LoadLines(dir.path()); }),
+            cp1252("Datei ") + dir.path() + cp1252(" kann nicht geöffnet werden. ") + fs::systemErrorText(EISDIR));
+}
+
+TEST(LineFile, RelativePathsAreMadeAbsoluteInErrors) {
+  const std::string text = errorOf([] { LoadLines("gibt-es-nicht.mpd"); });
+  EXPECT_NE(text.find(fs::absolutePath("gibt-es-nicht.mpd")), std::string::npos) << text;
+  EXPECT_EQ(fs::absolutePath("gibt-es-nicht.mpd").front(), '/');
+}
+
+TEST(LineFile, CreateErrorNamesThePathInQuotes) {
+  TempDir dir;
+  const std::string target = dir.file("kein-ordner/a.mpd");
+  EXPECT_EQ(errorOf([&] { SaveLines(target, LineList{"x"}); }),
+            "Datei \"" + target + "\" kann nicht erstellt werden. " + fs::systemErrorText(ENOENT));
+}
+
+TEST(LineFile, SystemTextsLoseTrailingBlanksBreaksAndDots) {
+  for (int code : {ENOENT, EACCES, EISDIR, ENOSPC, EINVAL}) {
+    const std::string text = fs::systemErrorText(code);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back(), '.');
+    EXPECT_NE(text.back(), ' ');
+    EXPECT_NE(text.back(), '\n');
+  }
+}
+
+}  // namespace
+}  // namespace kalvox

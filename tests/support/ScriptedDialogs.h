@@ -1,0 +1,31 @@
+#pragma once
+// Answers the program's questions from a script and records every message it was shown.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+
+namespace kalvox::test {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  // Answers for Yes/No questions, in order; a question without a scripted answer fails the test.
+  std::deque<MessageAnswer> answers;
+  // Paths the file dialogs return, in order; nothing stands for a cancelled dialog.
+  std::deque<std::optional<std::string>> files;
+
+  std::vector<MessageSpec> shown;
+  std::vector<FileDialogSpec> fileDialogs;
+
+  MessageAnswer showMessage(const MessageSpec& message) override;
+  std::optional<std::string> chooseFileToOpen(const FileDialogSpec& spec) override;
+  std::optional<std::string> chooseFileToSave(const FileDialogSpec& spec) override;
+
+  // The texts shown, in order.
+  std::vector<std::string> texts() const;
+};
+
+}  // namespace kalvox::test
