@@ -1,0 +1,65 @@
+#include "EditorTexts.h"
+
+#include "Win1252.h"
+
+namespace kalvox::editor::texts {
+
+namespace {
+bool speech(ListKind kind) { return kind == ListKind::Speech; }
+}  // namespace
+
+std::string captionWithFile(std::string_view fileName) {
+  return std::string(kCaption) + ": " + std::string(fileName);
+}
+
+std::string fileMissing(std::string_view path) {
+  return "Die Datei " + std::string(path) + " existiert nicht mehr und kann nicht geladen werden!";
+}
+
+std::string unsavedChangesQuestion() {
+  return cp1252(
+      "Die letzten Änderungen wurden nicht gespeichert, die letzten Änderungen gehen verloren. "
+      "Soll jetzt gespeichert werden?");
+}
+
+std::string listsEmpty() { return "Die Listen sind leer. Es kann nicht gespeichert werden, was nicht da ist!"; }
+
+std::string nothingToChange(ListKind kind) {
+  return speech(kind) ? cp1252("Da ist nichts in der Sprachliste, was man ändern könnte!")
+                      : cp1252("Da ist nichts in der Emoteliste, was man ändern könnte!");
+}
+
+std::string nothingSelectedToChange(ListKind kind) {
+  return speech(kind) ? cp1252("Es ist kein Sprachtext selektiert, den man ändern könnte!")
+                      : cp1252("Es ist kein Emote selektiert, das man ändern könnte!");
+}
+
+std::string nothingToDelete(ListKind kind) {
+  return speech(kind) ? cp1252("Da ist nichts in der Sprachliste, was gelöscht werden könnte!")
+                      : cp1252("Da ist nichts in der Emoteliste, was gelöscht werden könnte!");
+}
+
+// Worded exactly as Kalvox has always asked, "gelösscht" included.
+std::string deleteQuestion(ListKind kind) {
+  return speech(kind) ? cp1252("Soll der selektierte Sprachtext wirklich gelösscht werden?")
+                      : cp1252("Soll der selektierte Emotetext wirklich gelösscht werden?");
+}
+
+std::string entryCaption(ListKind kind, bool change) {
+  if (speech(kind)) {
+    return change ? cp1252("Ändern eines Sprachtextes") : cp1252("Hinzufügen eines Sprachtextes");
+  }
+  return change ? cp1252("Ändern eines Emotetextes") : cp1252("Hinzufügen eines Emotetextes");
+}
+
+std::string entryLabel(ListKind kind) { return speech(kind) ? " Sprachtext:" : " Emotetext:"; }
+
+std::string markerNotice() { return "Achtung: Der Doppelpunkt wird automatisch gesetzt."; }
+
+std::string characterNotStorable() {
+  return cp1252(
+      "Der Text enthält ein Zeichen, das in einer Macrodatei nicht gespeichert werden kann. "
+      "Bitte dieses Zeichen entfernen oder ersetzen!");
+}
+
+}  // namespace kalvox::editor::texts

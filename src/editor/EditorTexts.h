@@ -1,0 +1,27 @@
+#pragma once
+// The editor's and the entry dialog's own texts, as Windows-1252 bytes.
+
+#include <string>
+#include <string_view>
+
+#include "EditorList.h"
+
+namespace kalvox::editor::texts {
+
+inline constexpr std::string_view kCaption = "Bearbeitung der Macros";
+std::string captionWithFile(std::string_view fileName);
+
+std::string fileMissing(std::string_view path);
+std::string unsavedChangesQuestion();
+std::string listsEmpty();
+std::string nothingToChange(ListKind kind);
+std::string nothingSelectedToChange(ListKind kind);
+std::string nothingToDelete(ListKind kind);
+std::string deleteQuestion(ListKind kind);
+
+std::string entryCaption(ListKind kind, bool change);
+std::string entryLabel(ListKind kind);
+std::string markerNotice();
+std::string characterNotStorable();
+
+}  // namespace kalvox::editor::texts

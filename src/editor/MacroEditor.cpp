@@ -1,0 +1,167 @@
+#include "MacroEditor.h"
+
+#include "DataFolder.h"
+#include "EditorTexts.h"
+#include "FileSystem.h"
+#include "LineFile.h"
+#include "MacroRules.h"
+#include "Win1252.h"
+
+namespace kalvox::editor {
+namespace {
+
+constexpr std::string_view kMacroExtension = ".mpd";
+
+// A path as the program's Windows-1252 texts show it. Windows paths are already in that code
+// page; Linux file names are UTF-8, shown by their characters where the code page has them.
+std::string pathText(const std::string& path) {
+#ifdef _WIN32
+  return path;
+#else
+  return utf8ToWin1252(path).value_or(path);
+#endif
+}
+
+}  // namespace
+
+std::string withMacroExtension(const std::string& path) {
+  const auto name = fileNamePart(path);
+  // A leading dot names a hidden file on Linux and is no extension.
+  if (name.find('.', 1) != std::string::npos) return path;
+  return path + std::string(kMacroExtension);
+}
+
+MacroEditor::MacroEditor(AppState& state, Dialogs& dialogs) : state_(state), dialogs_(dialogs) {}
+
+void MacroEditor::open() {
+  auto& macroFile = state_.Hauptformular.MacroFile;
+  if (!hasMacroFile(state_.Hauptformular)) {
+    caption_ = texts::kCaption;
+  } else if (!fs::isFile(macroFile)) {
+    dialogs_.showMessage({"Kalvox Hinweis", texts::fileMissing(pathText(macroFile))});
+    macroFile = kNoMacroFile;
+    caption_ = texts::kCaption;
+    if (emptyMainWindow) emptyMainWindow();
+    speech_.clear();
+    emote_.clear();
+    return;  // Saved stays as it was
+  } else {
+    showCaptionFor(macroFile);
+    Macrosladen();
+  }
+  speech_.select(0);
+  emote_.select(0);
+  state_.Macrobearbeitung.Saved = 1;
+}
+
+void MacroEditor::closeQuery() {
+  if (state_.Macrobearbeitung.Saved == 0) askToSaveChanges();
+}
+
+void MacroEditor::newList() {
+  if (state_.Macrobearbeitung.Saved == 0) askToSaveChanges();
+  speech_.clear();
+  emote_.clear();
+  caption_ = texts::kCaption;
+  state_.Macrobearbeitung.Saved = 1;
+}
+
+void MacroEditor::load() {
+  const auto chosen = dialogs_.chooseFileToOpen({state_.Hauptformular.DataDir, ""});
+  if (!chosen) return;
+  state_.Hauptformular.MacroFile = withMacroExtension(*chosen);
+  showCaptionFor(state_.Hauptformular.MacroFile);
+  Macrosladen();
+}
+
+void MacroEditor::save() {
+  if (speech_.lines.empty() && emote_.lines.empty()) {
+    showNotice(texts::listsEmpty());
+    return;
+  }
+  const auto& hf = state_.Hauptformular;
+  const auto chosen = dialogs_.chooseFileToSave({hf.DataDir, hasMacroFile(hf) ? hf.MacroFile : ""});
+  if (!chosen) return;
+  state_.Hauptformular.MacroFile = withMacroExtension(*chosen);
+  showCaptionFor(state_.Hauptformular.MacroFile);
+  macrosspeichern();
+}
+
+void MacroEditor::add(ListKind kind) {
+  state_.Eingabe.EditMode = 1;
+  state_.Eingabe.ListKind = static_cast<std::uint8_t>(kind);
+  if (showEntryDialog) showEntryDialog();
+}
+
+void MacroEditor::change(ListKind kind) {
+  const auto& changed = list(kind);
+  if (changed.lines.empty()) {
+    showNotice(texts::nothingToChange(kind));
+    return;
+  }
+  // The entry dialog replaces the selected entry; without one there is nothing to replace.
+  if (!changed.hasSelection()) {
+    showNotice(texts::nothingSelectedToChange(kind));
+    return;
+  }
+  state_.Eingabe.EditMode = 2;
+  state_.Eingabe.ListKind = static_cast<std::uint8_t>(kind);
+  if (showEntryDialog) showEntryDialog();
+}
+
+void MacroEditor::remove(ListKind kind) {
+  auto& shortened = list(kind);
+  if (shortened.lines.empty()) {
+    showNotice(texts::nothingToDelete(kind));
+    return;
+  }
+  const auto answer = dialogs_.showMessage(
+      {"Frage", texts::deleteQuestion(kind), MessageButtons::YesNo, MessageIcon::Question});
+  if (answer != MessageAnswer::Yes) return;
+  const long long removed = shortened.selected;
+  if (removed >= 0) shortened.lines.erase(static_cast<std::size_t>(removed));
+  const auto left = static_cast<long long>(shortened.lines.size());
+  // The entry that followed the removed one, or the new last entry.
+  shortened.select(removed > left - 1 ? left - 1 : removed);
+  state_.Macrobearbeitung.Saved = 0;
+}
+
+void MacroEditor::drop(ListKind kind, int target) {
+  auto& dropped = list(kind);
+  const int dragged = dropped.selected;
+  // A drag begun below the last entry carries nothing.
+  if (dragged < 0) return;
+  if (dragged != target) {
+    const auto last = dropped.lines.size() - 1;
+    dropped.lines.move(static_cast<std::size_t>(dragged), target < 0 ? last : static_cast<std::size_t>(target));
+  }
+  dropped.select(target);
+  state_.Macrobearbeitung.Saved = 0;
+}
+
+void MacroEditor::Macrosladen() {
+  speech_.clear();
+  emote_.clear();
+  auto lists = splitMacroLines(LoadLines(state_.Hauptformular.MacroFile));
+  speech_.lines = std::move(lists.speech);
+  emote_.lines = std::move(lists.emote);
+}
+
+void MacroEditor::macrosspeichern() {
+  SaveLines(state_.Hauptformular.MacroFile, joinMacroLines(speech_.lines, emote_.lines));
+  state_.Macrobearbeitung.Saved = 1;
+}
+
+void MacroEditor::askToSaveChanges() {
+  const auto answer = dialogs_.showMessage(
+      {"Frage", texts::unsavedChangesQuestion(), MessageButtons::YesNo, MessageIcon::Question});
+  if (answer == MessageAnswer::Yes) save();
+}
+
+void MacroEditor::showCaptionFor(const std::string& path) {
+  caption_ = texts::captionWithFile(pathText(fileNamePart(path)));
+}
+
+void MacroEditor::showNotice(const std::string& text) { dialogs_.showMessage({"Hinweis", text}); }
+
+}  // namespace kalvox::editor

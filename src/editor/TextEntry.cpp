@@ -1,0 +1,75 @@
+#include "TextEntry.h"
+
+#include "EditorTexts.h"
+#include "MacroRules.h"
+#include "Win1252.h"
+
+namespace kalvox::editor {
+namespace {
+
+bool isControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+}  // namespace
+
+std::string_view trimControls(std::string_view text) {
+  while (!text.empty() && isControlOrBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isControlOrBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view withoutEmoteMarker(std::string_view entry) {
+  if (entry.starts_with(kEmoteMarker)) return entry.substr(kEmoteMarker.size());
+  if (entry.starts_with(':')) return entry.substr(1);
+  return entry;
+}
+
+TextEntry::TextEntry(MacroEditor& editor, Dialogs& dialogs) : editor_(editor), dialogs_(dialogs) {}
+
+EditorList& TextEntry::target() const {
+  return editor_.list(static_cast<ListKind>(editor_.state().Eingabe.ListKind));
+}
+
+EntrySetup TextEntry::setUp() const {
+  const auto& mode = editor_.state().Eingabe;
+  const auto kind = static_cast<ListKind>(mode.ListKind);
+  const bool change = mode.EditMode == 2;
+  const bool emote = kind == ListKind::Emote;
+  EntrySetup setup{texts::entryCaption(kind, change), texts::entryLabel(kind), emote, ""};
+  const auto& entries = target();
+  if (change && entries.hasSelection()) {
+    const auto entry = entries.lines[static_cast<std::size_t>(entries.selected)];
+    setup.fieldText = emote ? withoutEmoteMarker(entry) : entry;
+  }
+  return setup;
+}
+
+bool TextEntry::confirmTyped(std::string_view utf8) {
+  const auto bytes = utf8ToWin1252(utf8);
+  if (!bytes) {
+    dialogs_.showMessage({"Hinweis", texts::characterNotStorable()});
+    return false;
+  }
+  confirm(*bytes);
+  return true;
+}
+
+void TextEntry::confirm(std::string_view typed) {
+  const auto& mode = editor_.state().Eingabe;
+  std::string text(trimControls(typed));
+  if (mode.ListKind == static_cast<std::uint8_t>(ListKind::Emote)) text.insert(0, kEmoteMarker);
+  auto& entries = target();
+  if (mode.EditMode == 1) {
+    entries.lines.append(text);
+    entries.select(static_cast<long long>(entries.lines.size()) - 1);
+  } else {
+    // The editor opens a change only with an entry selected.
+    if (!entries.hasSelection()) return;
+    const auto i = static_cast<std::size_t>(entries.selected);
+    entries.lines.insert(i, text);
+    entries.lines.erase(i + 1);
+    entries.select(static_cast<long long>(i));
+  }
+  editor_.state().Macrobearbeitung.Saved = 0;
+}
+
+}  // namespace kalvox::editor

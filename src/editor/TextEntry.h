@@ -1,0 +1,48 @@
+#pragma once
+// What the text entry dialog does, without a window: how it sets itself up for the editor's
+// EditMode and ListKind, and how a confirmed text goes into the editor's list.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "MacroEditor.h"
+
+namespace kalvox::editor {
+
+// Typing stops at this many characters; longer entries read from a file are kept whole.
+inline constexpr int kTypingLimit = 79;
+
+struct EntrySetup {
+  std::string caption;
+  std::string label;        // StaticText1
+  bool markerNoticeShown;   // Label1
+  std::string fieldText;    // Edit1
+};
+
+class TextEntry {
+ public:
+  TextEntry(MacroEditor& editor, Dialogs& dialogs);
+
+  // FormShow.
+  EntrySetup setUp() const;
+  // ToolButton1Click with the field's text as typed (UTF-8). False, after a notice, when the
+  // text holds a character a macro file cannot store; the dialog then stays open.
+  bool confirmTyped(std::string_view utf8);
+  // ToolButton1Click with the field's text as bytes.
+  void confirm(std::string_view typed);
+
+ private:
+  EditorList& target() const;
+
+  MacroEditor& editor_;
+  Dialogs& dialogs_;
+};
+
+// Leading and trailing characters with codes up to 32 removed; code 160 stays.
+std::string_view trimControls(std::string_view text);
+
+// An emote entry as the field shows it for a change: without ": ", or without a lone ":".
+std::string_view withoutEmoteMarker(std::string_view entry);
+
+}  // namespace kalvox::editor
