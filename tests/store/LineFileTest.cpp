@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "FileSystem.h"
@@ -16,6 +17,15 @@ using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 using Lines = std::vector<std::string>;
+
+// The error codes the file system reports: errno values on Linux, the system's own codes on
+// Windows, where a folder opened as a file is "access denied" and a missing folder on the way
+// is "path not found".
+#ifdef _WIN32
+constexpr int kNoSuchFile = 2, kFolderAsFile = 5, kNoSuchFolder = 3;
+#else
+constexpr int kNoSuchFile = ENOENT, kFolderAsFile = EISDIR, kNoSuchFolder = ENOENT;
+#endif
 
 struct SplitCase {
   const char* name;
@@ -92,23 +102,23 @@ TEST(LineFile, OpenErrorNamesTheAbsolutePathAndTheReason) {
   TempDir dir;
   const std::string missing = dir.file("fehlt.mpd");
   EXPECT_EQ(errorOf([&] { LoadLines(missing); }),
-            cp1252("Datei ") + missing + cp1252(" kann nicht geöffnet werden. ") + fs::systemErrorText(ENOENT));
+            cp1252("Datei ") + missing + cp1252(" kann nicht geöffnet werden. ") + fs::systemErrorText(kNoSuchFile));
   // A folder cannot be opened as a file either.
   EXPECT_EQ(errorOf([&] { LoadLines(dir.path()); }),
-            cp1252("Datei ") + dir.path() + cp1252(" kann nicht geöffnet werden. ") + fs::systemErrorText(EISDIR));
+            cp1252("Datei ") + dir.path() + cp1252(" kann nicht geöffnet werden. ") + fs::systemErrorText(kFolderAsFile));
 }
 
 TEST(LineFile, RelativePathsAreMadeAbsoluteInErrors) {
   const std::string text = errorOf([] { LoadLines("gibt-es-nicht.mpd"); });
   EXPECT_NE(text.find(fs::absolutePath("gibt-es-nicht.mpd")), std::string::npos) << text;
-  EXPECT_EQ(fs::absolutePath("gibt-es-nicht.mpd").front(), '/');
+  EXPECT_TRUE(std::filesystem::path(fs::absolutePath("gibt-es-nicht.mpd")).is_absolute());
 }
 
 TEST(LineFile, CreateErrorNamesThePathInQuotes) {
   TempDir dir;
-  const std::string target = dir.file("kein-ordner/a.mpd");
+  const std::string target = dir.file("kein-ordner") + dir.path().back() + "a.mpd";
   EXPECT_EQ(errorOf([&] { SaveLines(target, LineList{"x"}); }),
-            "Datei \"" + target + "\" kann nicht erstellt werden. " + fs::systemErrorText(ENOENT));
+            "Datei \"" + target + "\" kann nicht erstellt werden. " + fs::systemErrorText(kNoSuchFolder));
 }
 
 TEST(LineFile, SystemTextsLoseTrailingBlanksBreaksAndDots) {

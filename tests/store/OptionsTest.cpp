@@ -110,8 +110,14 @@ TEST_F(OptionsFile, FolderNamedLikeTheFileCountsAsNoFileAndCannotBeWritten) {
   EXPECT_TRUE(std::filesystem::is_directory(options()));
 }
 
-TEST_F(OptionsFile, MissingDataFolderIsCreatedWithItsParents) {
+TEST_F(OptionsFile, MissingDataFolderIsCreated) {
+#ifdef _WIN32
+  // A Windows profile always has its folders: only the last level is created.
+  const std::string dataDir = dir.file("Kalvox\\");
+#else
+  // A fresh Linux account may lack ~/.local/share: the parents are created too.
   const std::string dataDir = dir.file("local/share/Kalvox/");
+#endif
   Optionen_speichern(dataDir, key::X, "5");
   EXPECT_EQ(readBytes(optionsFilePath(dataDir)), "X|5\r\n");
 }
