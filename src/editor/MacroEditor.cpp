@@ -27,7 +27,7 @@ std::string pathText(const std::string& path) {
 std::string withMacroExtension(const std::string& path) {
   const auto name = fileNamePart(path);
   // A leading dot names a hidden file on Linux and is no extension.
-  if (name.find('.', 1) != std::string::npos) return path;
+  if (name.empty() || name.find('.', 1) != std::string::npos) return path;
   return path + std::string(kMacroExtension);
 }
 
