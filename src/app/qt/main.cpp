@@ -1,10 +1,15 @@
-#include <QApplication>
 #include <QWidget>
 
 #include "ErrorTexts.h"
+#include "KalvoxApplication.h"
+#include "Pictures.h"
+#include "QtDialogs.h"
 
 int main(int argc, char* argv[]) {
-  QApplication application(argc, argv);
+  kalvox::ui::QtDialogs dialogs;
+  kalvox::ui::KalvoxApplication application(argc, argv, dialogs);
+  kalvox::ui::loadGermanTranslations(application);
+  QApplication::setWindowIcon(kalvox::ui::programIcon());
   QWidget window;
   window.setWindowTitle(QString::fromLatin1(kalvox::kApplicationTitle.data(),
                                             static_cast<int>(kalvox::kApplicationTitle.size())));
