@@ -8,6 +8,14 @@ namespace kalvox::editor {
 // The values the entry dialog's ListKind takes.
 enum class ListKind : unsigned char { Speech = 1, Emote = 2 };
 
+// What happened to a list's entries.
+struct ListChange {
+  enum class Kind { Reset, Appended, Replaced, Removed, Moved };
+  Kind kind;
+  std::size_t from = 0;  // the entry replaced, removed or moved
+  std::size_t to = 0;    // where the moved entry ends
+};
+
 struct EditorList {
   LineList lines;
   int selected = -1;  // -1: no entry selected

@@ -42,8 +42,8 @@ void MacroEditor::open() {
     macroFile = kNoMacroFile;
     caption_ = texts::kCaption;
     if (emptyMainWindow) emptyMainWindow();
-    speech_.clear();
-    emote_.clear();
+    empty(ListKind::Speech);
+    empty(ListKind::Emote);
     return;  // Saved stays as it was
   } else {
     showCaptionFor(macroFile);
@@ -60,8 +60,8 @@ void MacroEditor::closeQuery() {
 
 void MacroEditor::newList() {
   if (state_.Macrobearbeitung.Saved == 0) askToSaveChanges();
-  speech_.clear();
-  emote_.clear();
+  empty(ListKind::Speech);
+  empty(ListKind::Emote);
   caption_ = texts::kCaption;
   state_.Macrobearbeitung.Saved = 1;
 }
@@ -110,7 +110,7 @@ void MacroEditor::change(ListKind kind) {
 }
 
 void MacroEditor::remove(ListKind kind) {
-  auto& shortened = list(kind);
+  auto& shortened = edit(kind);
   if (shortened.lines.empty()) {
     showNotice(texts::nothingToDelete(kind));
     return;
@@ -119,7 +119,10 @@ void MacroEditor::remove(ListKind kind) {
       {"Frage", texts::deleteQuestion(kind), MessageButtons::YesNo, MessageIcon::Question});
   if (answer != MessageAnswer::Yes) return;
   const long long removed = shortened.selected;
-  if (removed >= 0) shortened.lines.erase(static_cast<std::size_t>(removed));
+  if (removed >= 0) {
+    shortened.lines.erase(static_cast<std::size_t>(removed));
+    changed(kind, {ListChange::Kind::Removed, static_cast<std::size_t>(removed)});
+  }
   const auto left = static_cast<long long>(shortened.lines.size());
   // The entry that followed the removed one, or the new last entry.
   shortened.select(removed > left - 1 ? left - 1 : removed);
@@ -127,29 +130,60 @@ void MacroEditor::remove(ListKind kind) {
 }
 
 void MacroEditor::drop(ListKind kind, int target) {
-  auto& dropped = list(kind);
+  auto& dropped = edit(kind);
   const int dragged = dropped.selected;
   // A drag begun below the last entry carries nothing.
   if (dragged < 0) return;
   if (dragged != target) {
-    const auto last = dropped.lines.size() - 1;
-    dropped.lines.move(static_cast<std::size_t>(dragged), target < 0 ? last : static_cast<std::size_t>(target));
+    const auto from = static_cast<std::size_t>(dragged);
+    const auto to = target < 0 ? dropped.lines.size() - 1 : static_cast<std::size_t>(target);
+    dropped.lines.move(from, to);
+    changed(kind, {ListChange::Kind::Moved, from, to});
   }
   dropped.select(target);
   state_.Macrobearbeitung.Saved = 0;
 }
 
+void MacroEditor::appendEntry(ListKind kind, std::string_view text) {
+  auto& entries = edit(kind);
+  entries.lines.append(text);
+  changed(kind, {ListChange::Kind::Appended, entries.lines.size() - 1});
+  entries.select(static_cast<long long>(entries.lines.size()) - 1);
+}
+
+void MacroEditor::replaceSelectedEntry(ListKind kind, std::string_view text) {
+  auto& entries = edit(kind);
+  if (!entries.hasSelection()) return;
+  const auto i = static_cast<std::size_t>(entries.selected);
+  // In place: inserted at i, then the old entry, now at i + 1, removed.
+  entries.lines.insert(i, text);
+  entries.lines.erase(i + 1);
+  changed(kind, {ListChange::Kind::Replaced, i});
+  entries.select(static_cast<long long>(i));
+}
+
 void MacroEditor::Macrosladen() {
-  speech_.clear();
-  emote_.clear();
+  empty(ListKind::Speech);
+  empty(ListKind::Emote);
   auto lists = splitMacroLines(LoadLines(state_.Hauptformular.MacroFile));
   speech_.lines = std::move(lists.speech);
   emote_.lines = std::move(lists.emote);
+  changed(ListKind::Speech, {ListChange::Kind::Reset});
+  changed(ListKind::Emote, {ListChange::Kind::Reset});
 }
 
 void MacroEditor::macrosspeichern() {
   SaveLines(state_.Hauptformular.MacroFile, joinMacroLines(speech_.lines, emote_.lines));
   state_.Macrobearbeitung.Saved = 1;
+}
+
+void MacroEditor::changed(ListKind kind, const ListChange& change) {
+  if (listChanged) listChanged(kind, change);
+}
+
+void MacroEditor::empty(ListKind kind) {
+  edit(kind).clear();
+  changed(kind, {ListChange::Kind::Reset});
 }
 
 void MacroEditor::askToSaveChanges() {

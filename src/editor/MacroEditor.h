@@ -20,9 +20,12 @@ class MacroEditor {
   std::function<void()> emptyMainWindow;
   // Shows the entry dialog modally; it has EditMode and ListKind set when this runs.
   std::function<void()> showEntryDialog;
+  // Told of every change of a list's entries, so that a view can follow row by row.
+  std::function<void(ListKind, const ListChange&)> listChanged;
 
-  EditorList& list(ListKind kind) { return kind == ListKind::Speech ? speech_ : emote_; }
   const EditorList& list(ListKind kind) const { return kind == ListKind::Speech ? speech_ : emote_; }
+  // The user selected an entry in the list, or none (-1).
+  void select(ListKind kind, int index) { edit(kind).select(index); }
   // The window's title: "Bearbeitung der Macros", with ": " and the file name once one is chosen.
   const std::string& caption() const { return caption_; }
   AppState& state() { return state_; }
@@ -41,12 +44,20 @@ class MacroEditor {
   // ListBox1DragDrop, ListBox2DragDrop: target is the entry under the drop point, -1 for none.
   void drop(ListKind kind, int target);
 
+  // The entry dialog's confirmed text: appended and selected, or put in place of the selected
+  // entry and selected.
+  void appendEntry(ListKind kind, std::string_view text);
+  void replaceSelectedEntry(ListKind kind, std::string_view text);
+
   // Empties both lists and fills them from the file MacroFile names.
   void Macrosladen();
   // Writes the speech entries, then the emote entries, to MacroFile; then Saved is 1.
   void macrosspeichern();
 
  private:
+  EditorList& edit(ListKind kind) { return kind == ListKind::Speech ? speech_ : emote_; }
+  void changed(ListKind kind, const ListChange& change);
+  void empty(ListKind kind);
   void askToSaveChanges();
   void showCaptionFor(const std::string& path);
   void showNotice(const std::string& text);

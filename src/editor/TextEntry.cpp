@@ -25,17 +25,13 @@ std::string_view withoutEmoteMarker(std::string_view entry) {
 
 TextEntry::TextEntry(MacroEditor& editor, Dialogs& dialogs) : editor_(editor), dialogs_(dialogs) {}
 
-EditorList& TextEntry::target() const {
-  return editor_.list(static_cast<ListKind>(editor_.state().Eingabe.ListKind));
-}
-
 EntrySetup TextEntry::setUp() const {
   const auto& mode = editor_.state().Eingabe;
   const auto kind = static_cast<ListKind>(mode.ListKind);
   const bool change = mode.EditMode == 2;
   const bool emote = kind == ListKind::Emote;
   EntrySetup setup{texts::entryCaption(kind, change), texts::entryLabel(kind), emote, ""};
-  const auto& entries = target();
+  const auto& entries = editor_.list(kind);
   if (change && entries.hasSelection()) {
     const auto entry = entries.lines[static_cast<std::size_t>(entries.selected)];
     setup.fieldText = emote ? withoutEmoteMarker(entry) : entry;
@@ -57,17 +53,13 @@ void TextEntry::confirm(std::string_view typed) {
   const auto& mode = editor_.state().Eingabe;
   std::string text(trimControls(typed));
   if (mode.ListKind == static_cast<std::uint8_t>(ListKind::Emote)) text.insert(0, kEmoteMarker);
-  auto& entries = target();
+  const auto kind = static_cast<ListKind>(mode.ListKind);
   if (mode.EditMode == 1) {
-    entries.lines.append(text);
-    entries.select(static_cast<long long>(entries.lines.size()) - 1);
+    editor_.appendEntry(kind, text);
   } else {
     // The editor opens a change only with an entry selected.
-    if (!entries.hasSelection()) return;
-    const auto i = static_cast<std::size_t>(entries.selected);
-    entries.lines.insert(i, text);
-    entries.lines.erase(i + 1);
-    entries.select(static_cast<long long>(i));
+    if (!editor_.list(kind).hasSelection()) return;
+    editor_.replaceSelectedEntry(kind, text);
   }
   editor_.state().Macrobearbeitung.Saved = 0;
 }

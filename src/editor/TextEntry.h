@@ -33,8 +33,6 @@ class TextEntry {
   void confirm(std::string_view typed);
 
  private:
-  EditorList& target() const;
-
   MacroEditor& editor_;
   Dialogs& dialogs_;
 };

@@ -27,12 +27,37 @@ class EditorFixture : public ::testing::Test {
     state.Hauptformular.DataDir = dir.path();
     state.Hauptformular.MacroFile = "0";
     editor.emptyMainWindow = [this] { ++mainWindowEmptied; };
+    // A view that follows the change notices, as the window's lists do.
+    editor.listChanged = [this](ListKind kind, const ListChange& change) {
+      auto& view = followed(kind);
+      const auto& lines = editor.list(kind).lines;
+      switch (change.kind) {
+        case ListChange::Kind::Reset: view = lines; break;
+        case ListChange::Kind::Appended: view.append(lines[change.from]); break;
+        case ListChange::Kind::Replaced:
+          view.erase(change.from);
+          view.insert(change.from, lines[change.from]);
+          break;
+        case ListChange::Kind::Removed: view.erase(change.from); break;
+        case ListChange::Kind::Moved: view.move(change.from, change.to); break;
+      }
+    };
     editor.showEntryDialog = [this] {
       const auto setup = entry.setUp();
       entryShownWith.push_back(setup);
       if (typedInEntry) entry.confirm(*typedInEntry);  // else: cancelled
     };
   }
+
+  // A view that followed the notices shows the lists as they are.
+  void expectViewsFollowed() {
+    for (auto kind : {ListKind::Speech, ListKind::Emote}) {
+      EXPECT_EQ(followed(kind).toStrings(), editor.list(kind).lines.toStrings()) << static_cast<int>(kind);
+    }
+  }
+  void TearDown() override { expectViewsFollowed(); }
+
+  LineList& followed(ListKind kind) { return kind == ListKind::Speech ? followedSpeech : followedEmote; }
 
   // A macro file in the data folder holding bytes.
   std::string macroFile(const std::string& name, const std::string& bytes) {
@@ -54,12 +79,13 @@ class EditorFixture : public ::testing::Test {
       editor.add(kind);
     }
     typedInEntry.reset();
-    editor.list(kind).select(0);
+    editor.select(kind, 0);
     state.Macrobearbeitung.Saved = 1;
   }
 
   // Empty lists, nothing unsaved, no messages yet.
   void startOver() {
+    expectViewsFollowed();
     state.Macrobearbeitung.Saved = 1;
     editor.newList();
     dialogs = {};
@@ -75,6 +101,8 @@ class EditorFixture : public ::testing::Test {
   MacroEditor editor{state, dialogs};
   TextEntry entry{editor, dialogs};
 
+  LineList followedSpeech;
+  LineList followedEmote;
   int mainWindowEmptied = 0;
   std::vector<EntrySetup> entryShownWith;
   std::optional<std::string> typedInEntry;  // what the user confirms in the entry dialog; nothing: cancel

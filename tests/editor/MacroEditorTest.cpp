@@ -316,7 +316,7 @@ TEST_F(AddChangeDelete, AddAsksTheEntryDialogAndAppends) {
 
 TEST_F(AddChangeDelete, CancelledEntryChangesNothing) {
   fill(Speech, {"A", "B"});
-  editor.list(Speech).select(1);
+  editor.select(Speech, 1);
   entryShownWith.clear();
   typedInEntry.reset();
   editor.add(Speech);
@@ -345,7 +345,7 @@ TEST_F(AddChangeDelete, ChangeNeedsAnEntryAndASelection) {
     SCOPED_TRACE(c.notice ? c.notice : "dialog");
     startOver();
     fill(c.kind, c.entries);
-    editor.list(c.kind).select(c.selection);
+    editor.select(c.kind, c.selection);
     entryShownWith.clear();
     typedInEntry = "X";
     editor.change(c.kind);
@@ -385,8 +385,8 @@ TEST_F(AddChangeDelete, DeleteSelectsTheFollowingOrTheNewLastEntry) {
     for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.entries.size() << " entries, selected " << c.selection);
       startOver();
-      for (const auto& e : c.entries) editor.list(kind).lines.append(e);
-      editor.list(kind).select(c.selection);
+      for (const auto& e : c.entries) editor.appendEntry(kind, e);
+      editor.select(kind, c.selection);
       if (c.answer) dialogs.answers = {*c.answer};
       editor.remove(kind);
       EXPECT_EQ(lines(kind), c.left);
@@ -430,8 +430,8 @@ TEST_F(DragAndDrop, MovesTheDraggedEntryToTheDropPoint) {
     for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.dragged << " onto " << c.target);
       startOver();
-      for (const auto* e : {"A", "B", "C", "D"}) editor.list(kind).lines.append(e);
-      editor.list(kind).select(c.dragged);
+      for (const auto* e : {"A", "B", "C", "D"}) editor.appendEntry(kind, e);
+      editor.select(kind, c.dragged);
       editor.drop(kind, c.target);
       EXPECT_EQ(lines(kind), c.after);
       EXPECT_EQ(selected(kind), c.selectedAfter);
@@ -458,7 +458,7 @@ TEST_F(LargeLists, TwoHundredThousandLinesComeBackByteExact) {
   openOn(bytes);
   ASSERT_EQ(editor.list(Speech).lines.size(), 150000u);
   ASSERT_EQ(editor.list(Emote).lines.size(), 50000u);
-  editor.list(Speech).select(149999);
+  editor.select(Speech, 149999);
   editor.drop(Speech, 0);
   editor.drop(Speech, 149999);
   dialogs.files = {dir.file("kopie.mpd")};

@@ -25,8 +25,8 @@ TEST_F(EntryDialog, SetsItselfUpForListAndMode) {
   };
   fill(Speech, {"A", "Hallo: Welt"});
   fill(Emote, {"x", "winkt"});
-  editor.list(Speech).select(1);
-  editor.list(Emote).select(1);
+  editor.select(Speech, 1);
+  editor.select(Emote, 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
     typedInEntry.reset();
@@ -86,7 +86,7 @@ TEST_F(EntryDialog, ConfirmTrimsAndMarksTheText) {
 
 TEST_F(EntryDialog, ChangeReplacesTheSelectedEntryInPlace) {
   fill(Speech, {"A", "B", "C", "D"});
-  editor.list(Speech).select(2);
+  editor.select(Speech, 2);
   typedInEntry = "X";
   editor.change(Speech);
   EXPECT_EQ(lines(Speech), (Lines{"A", "B", "X", "D"}));
