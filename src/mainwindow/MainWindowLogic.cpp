@@ -1,0 +1,141 @@
+#include "MainWindowLogic.h"
+
+#include "DataFolder.h"
+#include "ErrorTexts.h"
+#include "FileSystem.h"
+#include "KalvoxError.h"
+#include "LineFile.h"
+#include "MainWindowTexts.h"
+#include "Options.h"
+#include "ScreenPlacement.h"
+#include "SendToUO.h"
+
+namespace kalvox::mainwindow {
+namespace {
+
+// Switches the timer off for a scope and on again when it ends, also when an error ends it: the
+// timer runs at all times except while the editor is open.
+class TimerPause {
+ public:
+  explicit TimerPause(MainWindowControls& window) : window_(window) { window_.setTimerRunning(false); }
+  ~TimerPause() { window_.setTimerRunning(true); }
+  TimerPause(const TimerPause&) = delete;
+  TimerPause& operator=(const TimerPause&) = delete;
+
+ private:
+  MainWindowControls& window_;
+};
+
+}  // namespace
+
+MainWindowLogic::MainWindowLogic(HauptformularState& state, MainWindowControls& window, Dialogs& dialogs,
+                                 WindowSystem& windowSystem)
+    : state_(state), window_(window), dialogs_(dialogs), windowSystem_(windowSystem) {}
+
+void MainWindowLogic::formShow(const std::string& dataDir) {
+  state_.DataDir = dataDir;
+  ensureDataFolder(dataDir);
+  window_.setLeft(readNumber(key::X));
+  window_.setTop(readNumber(key::Y));
+  state_.SavedLeft = window_.left();
+  state_.SavedTop = window_.top();
+  window_.setWidth(readNumber(key::Breite));
+  formResize();
+  window_.setHeight(readNumber(key::Hoehe));
+  formResize();
+  keepOnScreen();
+
+  state_.MacroFile = optionen_laden(dataDir, key::Dateiname);
+  if (hasMacroFile(state_)) showChosenFile();
+  window_.setTimerRunning(true);
+}
+
+std::int32_t MainWindowLogic::readNumber(std::string_view key) {
+  // A setting that is not a number is reported, but counts as 0 and the start-up goes on, so the
+  // file name is still read and the next close does not store an empty one.
+  const std::string value = optionen_laden(state_.DataDir, key);
+  try {
+    return toInteger(value);
+  } catch (const KalvoxError& error) {
+    dialogs_.showMessage(generalErrorBox(error.what()));
+    return 0;
+  }
+}
+
+void MainWindowLogic::keepOnScreen() {
+  const Rect frame{window_.left(), window_.top(), window_.width(), window_.height()};
+  const Rect placed = placeOnScreen(frame, window_.screens());
+  if (placed.left == frame.left && placed.top == frame.top) return;
+  window_.setLeft(placed.left);
+  window_.setTop(placed.top);
+  state_.SavedLeft = placed.left;
+  state_.SavedTop = placed.top;
+}
+
+void MainWindowLogic::formCloseQuery() {
+  // While parked off screen the window belongs where the watch will bring it back.
+  const bool parked = state_.OnScreen == 0;
+  const std::int32_t left = parked ? state_.SavedLeft : window_.left();
+  const std::int32_t top = parked ? state_.SavedTop : window_.top();
+  try {
+    Optionen_speichern(state_.DataDir, key::X, std::to_string(left));
+    Optionen_speichern(state_.DataDir, key::Y, std::to_string(top));
+    Optionen_speichern(state_.DataDir, key::Breite, std::to_string(window_.width()));
+    Optionen_speichern(state_.DataDir, key::Hoehe, std::to_string(window_.height()));
+    Optionen_speichern(state_.DataDir, key::Dateiname, state_.MacroFile);
+  } catch (const FileError& error) {
+    throw FileError(settingsNotWrittenText(fs::absolutePath(optionsFilePath(state_.DataDir)), error.what()));
+  }
+}
+
+void MainWindowLogic::formResize() {
+  if (window_.width() < kMinimumWidth) window_.setWidth(kMinimumWidth);
+  if (window_.height() < kMinimumHeight) window_.setHeight(kMinimumHeight);
+}
+
+void MainWindowLogic::Macrosladen() {
+  window_.setLines({});
+  const LineList fileLines = LoadLines(state_.MacroFile);
+  window_.setLines(viewLines(fileLines, window_.view()));
+  window_.setSelectedIndex(0);
+}
+
+void MainWindowLogic::switchView() {
+  if (hasMacroFile(state_)) Macrosladen();
+}
+
+void MainWindowLogic::sendSelectedLine() {
+  const std::string_view line = window_.lines().at(window_.selectedIndex());
+  SendToUO(outgoingText(line, window_.view(), window_.outputMode()), windowSystem_, dialogs_);
+}
+
+void MainWindowLogic::openSoundWindow() { SendToUO(std::string(kSoundWindowCommand), windowSystem_, dialogs_); }
+
+void MainWindowLogic::editMacros() {
+  const TimerPause pause(window_);
+  window_.showEditor();
+  if (hasMacroFile(state_)) showChosenFile();
+}
+
+void MainWindowLogic::showChosenFile() {
+  window_.setFileNameBar(fileNamePart(state_.MacroFile));
+  if (fs::isFile(state_.MacroFile)) {
+    Macrosladen();
+    return;
+  }
+  dialogs_.showMessage(missingFileNotice(state_.MacroFile));
+  state_.MacroFile = std::string(kNoMacroFile);
+  emptyFileAndList();
+}
+
+void MainWindowLogic::timerTick() {
+  const TimerPause pause(window_);
+  watchTick(windowSystem_.foregroundTitle(), window_, state_);
+}
+
+void MainWindowLogic::emptyFileAndList() {
+  window_.setFileNameBar({});
+  window_.setLines({});
+}
+
+}  // namespace kalvox::mainwindow

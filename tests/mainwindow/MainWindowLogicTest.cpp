@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FakeMainWindow.h"
+#include "KalvoxError.h"
+#include "MainWindowLogic.h"
+#include "MainWindowTexts.h"
+#include "Options.h"
+#include "RecordingWindowSystem.h"
+#include "ScriptedDialogs.h"
+#include "TempDir.h"
+
+namespace kalvox::mainwindow {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kMacros = "Hallo\r\n: winkt\r\nWie geht's: gut\r\nTsch\xFC\xDF\r\n";
+
+class MainWindow : public testing::Test {
+ protected:
+  std::string dataDir() const {
+    return dir.path() + "Kalvox" + static_cast<char>(std::filesystem::path::preferred_separator);
+  }
+  std::string options() const { return optionsFilePath(dataDir()); }
+  void storeOptions(const std::string& content) {
+    std::filesystem::create_directories(dataDir());
+    writeBytes(options(), content);
+  }
+  std::string macroFile(const std::string& content = kMacros) {
+    const std::string path = dir.file("Held.mpd");
+    writeBytes(path, content);
+    return path;
+  }
+
+  test::TempDir dir;
+  AppState app;
+  test::FakeMainWindow window;
+  test::ScriptedDialogs dialogs;
+  test::RecordingWindowSystem windowSystem;
+  MainWindowLogic logic{app.Hauptformular, window, dialogs, windowSystem};
+  HauptformularState& state = app.Hauptformular;
+};
+
+// --- Start-up ---
+
+TEST_F(MainWindow, FirstStartStandsAtTheOriginWithTheLeastSizeAndNoFile) {
+  logic.formShow(dataDir());
+  EXPECT_EQ(state.DataDir, dataDir());
+  EXPECT_TRUE(std::filesystem::is_directory(dataDir()));
+  EXPECT_EQ((std::vector{window.left_, window.top_, window.width_, window.height_}), (std::vector{0, 0, 301, 175}));
+  EXPECT_EQ(state.SavedLeft, 0);
+  EXPECT_EQ(state.SavedTop, 0);
+  EXPECT_EQ(state.OnScreen, 0);
+  EXPECT_EQ(state.MacroFile, "0");
+  EXPECT_EQ(window.fileNameBar, "");
+  EXPECT_TRUE(window.lines_.empty());
+  EXPECT_TRUE(window.timerRunning);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindow, StoredSizesAreRaisedToTheLeastSize) {
+  struct Case {
+    const char* width;
+    const char* height;
+    int expectedWidth;
+    int expectedHeight;
+  };
+  for (const Case& c : {Case{"300", "174", 301, 175}, Case{"301", "175", 301, 175}, Case{"-5", "600", 301, 600},
+                        Case{"640", "176", 640, 176}}) {
+    storeOptions(std::string("Breite|") + c.width + "\r\nH\xF6he|" + c.height + "\r\n");
+    logic.formShow(dataDir());
+    EXPECT_EQ(window.width_, c.expectedWidth) << c.width;
+    EXPECT_EQ(window.height_, c.expectedHeight) << c.height;
+  }
+}
+
+TEST_F(MainWindow, SizeChangesBelowTheLeastSizeAreRaised) {
+  window.width_ = 120;
+  window.height_ = 90;
+  logic.formResize();
+  EXPECT_EQ(window.width_, 301);
+  EXPECT_EQ(window.height_, 175);
+}
+
+TEST_F(MainWindow, StoredPositionIsAppliedAndRemembered) {
+  storeOptions("X|-40\r\nY|1000\r\nBreite|320\r\nH\xF6he|500\r\nDateiname|0\r\n");
+  logic.formShow(dataDir());
+  // Partly beyond the screen's edges, yet visible: applied unchanged.
+  EXPECT_EQ(window.left_, -40);
+  EXPECT_EQ(window.top_, 1000);
+  EXPECT_EQ(state.SavedLeft, -40);
+  EXPECT_EQ(state.SavedTop, 1000);
+}
+
+TEST_F(MainWindow, PositionOnNoScreenMovesOntoThePrimaryScreen) {
+  window.layout = {{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}, {0, 24, 1920, 1056}};
+  storeOptions("X|2500\r\nY|300\r\n");  // on the second screen
+  logic.formShow(dataDir());
+  EXPECT_EQ(window.left_, 2500);
+
+  storeOptions("X|3300\r\nY|300\r\n");  // where a third screen was
+  logic.formShow(dataDir());
+  EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{0, 24}));
+  EXPECT_EQ((std::vector{state.SavedLeft, state.SavedTop}), (std::vector{0, 24}));
+
+  storeOptions("X|-5000\r\nY|-5000\r\n");  // parked when an old version closed
+  logic.formShow(dataDir());
+  EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{0, 24}));
+}
+
+TEST_F(MainWindow, StoredMacroFileIsShownWithTheSpeechViewSelected) {
+  const std::string file = macroFile();
+  storeOptions("Dateiname|" + file + "\r\n");
+  logic.formShow(dataDir());
+  EXPECT_EQ(state.MacroFile, file);
+  EXPECT_EQ(window.fileNameBar, "Held.mpd");
+  EXPECT_EQ(window.shownLines(), (Lines{"Hallo", "Tsch\xFC\xDF"}));
+  EXPECT_EQ(window.selected, 0);
+  EXPECT_TRUE(window.timerRunning);
+}
+
+TEST_F(MainWindow, MissingMacroFileGivesTheNoticeWithTheFullPath) {
+  const std::string gone = dir.file("weg.mpd");
+  storeOptions("Dateiname|" + gone + "\r\n");
+  logic.formShow(dataDir());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].title, "Kalvox Hinweis");
+  EXPECT_EQ(dialogs.shown[0].text, "Die Datei " + gone + " existiert nicht mehr und kann nicht geladen werden!");
+  EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Information);
+  EXPECT_EQ(state.MacroFile, "0");
+  EXPECT_EQ(window.fileNameBar, "");
+  EXPECT_TRUE(window.lines_.empty());
+  EXPECT_TRUE(window.timerRunning);
+}
+
+TEST_F(MainWindow, SettingThatIsNoNumberIsReportedCountsAsZeroAndTheRestIsStillRead) {
+  const std::string file = macroFile();
+  struct Case {
+    std::string options;
+    std::string errorText;
+  };
+  for (const Case& c :
+       {Case{"X|abc\r\nY|40\r\nBreite|400\r\nH\xF6he|300\r\n", "'abc' ist kein g\xFCltiger Integerwert."},
+        Case{"X|10\r\nY|40\r\nBreite|400\r\nH\xF6he|\r\n", "'' ist kein g\xFCltiger Integerwert."}}) {
+    dialogs.shown.clear();
+    storeOptions(c.options + "Dateiname|" + file + "\r\n");
+    logic.formShow(dataDir());
+    ASSERT_EQ(dialogs.texts(), Lines{c.errorText});
+    EXPECT_EQ(dialogs.shown[0].title, "Kalvox 5.2");
+    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(window.top_, 40);
+    EXPECT_EQ(window.width_, 400);
+    EXPECT_EQ(state.MacroFile, file);
+    EXPECT_EQ(window.shownLines(), (Lines{"Hallo", "Tsch\xFC\xDF"}));
+  }
+  EXPECT_EQ(window.height_, 175);  // the empty height counted as 0, raised to the least size
+}
+
+// --- Close ---
+
+TEST_F(MainWindow, CloseWritesTheFiveSettingsInOrder) {
+  logic.formShow(dataDir());
+  window.left_ = 100;
+  window.top_ = 50;
+  state.OnScreen = 1;
+  logic.formCloseQuery();
+  EXPECT_EQ(readBytes(options()), "X|100\r\nY|50\r\nBreite|301\r\nH\xF6he|175\r\nDateiname|0\r\n");
+
+  const std::string file = macroFile();
+  state.MacroFile = file;
+  window.left_ = -12;
+  window.width_ = 333;
+  logic.formCloseQuery();
+  EXPECT_EQ(readBytes(options()), "X|-12\r\nY|50\r\nBreite|333\r\nH\xF6he|175\r\nDateiname|" + file + "\r\n");
+}
+
+TEST_F(MainWindow, CloseWhileParkedStoresThePlaceTheWindowComesBackTo) {
+  logic.formShow(dataDir());
+  state.OnScreen = 1;
+  window.left_ = 220;
+  window.top_ = 80;
+  windowSystem.title = "Iceweasel";
+  logic.timerTick();
+  ASSERT_EQ(window.left_, -5000);
+  logic.formCloseQuery();
+  EXPECT_EQ(readBytes(options()).substr(0, 13), "X|220\r\nY|80\r\n");
+}
+
+TEST_F(MainWindow, CloseThatCannotWriteRaisesAnErrorNamingTheFileAndTheReason) {
+  // The data folder's name is taken by a file, so no options file can be made in it.
+  writeBytes(dir.file("Kalvox"), "");
+  state.DataDir = dataDir();
+  state.MacroFile = "0";
+  try {
+    logic.formCloseQuery();
+    FAIL() << "the close went through";
+  } catch (const FileError& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find(options()), std::string::npos) << text;
+    EXPECT_NE(text.find("kann nicht erstellt werden. "), std::string::npos) << text;
+    EXPECT_GT(text.size(), text.find("werden. ") + 8) << "no reason given: " << text;
+  }
+}
+
+TEST(SettingsNotWrittenText, NamesTheFileWhenTheErrorDoesNot) {
+  EXPECT_EQ(settingsNotWrittenText("/h/Optionen.dat", "Stream-Schreibfehler"),
+            "Datei \"/h/Optionen.dat\" kann nicht geschrieben werden. Stream-Schreibfehler");
+  const std::string named = "Datei \"/h/Optionen.dat\" kann nicht erstellt werden. Permission denied";
+  EXPECT_EQ(settingsNotWrittenText("/h/Optionen.dat", named), named);
+}
+
+// --- Views and sending ---
+
+TEST_F(MainWindow, ViewSwitchReloadsTheCurrentViewFromTheFile) {
+  state.MacroFile = macroFile();
+  window.view_ = View::Emote;
+  logic.switchView();
+  EXPECT_EQ(window.shownLines(), (Lines{": winkt", "Wie geht's: gut"}));
+  EXPECT_EQ(window.selected, 0);
+
+  writeBytes(state.MacroFile, std::string(kMacros) + ": nickt\r\n");
+  logic.switchView();  // the button already down reloads
+  EXPECT_EQ(window.shownLines(), (Lines{": winkt", "Wie geht's: gut", ": nickt"}));
+
+  window.view_ = View::Speech;
+  logic.switchView();
+  EXPECT_EQ(window.shownLines(), (Lines{"Hallo", "Tsch\xFC\xDF"}));
+}
+
+TEST_F(MainWindow, ViewSwitchWithoutFileLeavesTheListAndShowsNothing) {
+  state.MacroFile = "0";
+  window.view_ = View::Emote;
+  logic.switchView();
+  EXPECT_TRUE(window.lines_.empty());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindow, EmptyViewHasNoSelectionAndAnUnreadableFileLeavesTheListEmpty) {
+  state.MacroFile = macroFile("Hallo\r\n");
+  window.view_ = View::Emote;
+  logic.switchView();
+  EXPECT_TRUE(window.lines_.empty());
+  EXPECT_EQ(window.selected, -1);
+
+  window.view_ = View::Speech;
+  logic.switchView();
+  state.MacroFile = dir.path();  // a folder
+  try {
+    logic.switchView();
+    FAIL() << "a folder was read";
+  } catch (const FileError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Datei " + dir.path(), 0), 0u) << error.what();
+  }
+  EXPECT_TRUE(window.lines_.empty());
+}
+
+TEST_F(MainWindow, DoubleClickSendsTheLineAsViewAndModeSay) {
+  using enum OutputMode;
+  struct Case {
+    View view;
+    OutputMode mode;
+    std::string line;
+    std::string sent;
+  };
+  windowSystem.windowsByClass = {{"Ultima Online", 7}};
+  for (const Case& c : {Case{View::Speech, Normal, "Hallo", "Hallo"}, Case{View::Speech, Shouted, "Hallo", "! Hallo"},
+                        Case{View::Speech, Whispered, "Hallo", "; Hallo"},
+                        Case{View::Emote, Normal, ": winkt", ": winkt"},
+                        Case{View::Emote, Shouted, ": winkt", ": winkt"},
+                        Case{View::Emote, Whispered, "So: ja", "So: ja"}}) {
+    windowSystem.calls.clear();
+    window.view_ = c.view;
+    window.mode = c.mode;
+    window.setLines({"davor", c.line});
+    window.selected = 1;
+    logic.sendSelectedLine();
+    EXPECT_EQ(windowSystem.calls.at(6), "type 7 \"" + c.sent + "\"");
+    EXPECT_EQ(std::count_if(windowSystem.calls.begin(), windowSystem.calls.end(),
+                            [](const std::string& call) { return call.rfind("type", 0) == 0; }),
+              2);
+    EXPECT_EQ(window.selected, 1);
+  }
+}
+
+TEST_F(MainWindow, DoubleClickWithoutSelectionSendsNothingAndRaisesTheListIndexError) {
+  windowSystem.windowsByClass = {{"Ultima Online", 7}};
+  window.setLines({});
+  try {
+    logic.sendSelectedLine();
+    FAIL() << "sent without a line";
+  } catch (const KalvoxError& error) {
+    EXPECT_EQ(std::string(error.what()), "Listenindex \xFC" "berschreitet das Maximum (-1)");
+  }
+  EXPECT_TRUE(windowSystem.calls.empty());
+}
+
+TEST_F(MainWindow, SoundGoesOutUnchangedInEveryViewAndMode) {
+  windowSystem.windowsByClass = {{"Ultima Online", 7}};
+  window.view_ = View::Emote;
+  window.mode = OutputMode::Shouted;
+  logic.openSoundWindow();
+  window.view_ = View::Speech;
+  logic.openSoundWindow();
+  EXPECT_EQ(windowSystem.calls.at(6), "type 7 \".sound\"");
+  EXPECT_EQ(windowSystem.calls.at(16), "type 7 \".sound\"");
+}
+
+// --- The editor ---
+
+TEST_F(MainWindow, EditorRunsWithTheTimerOffAndThenShowsWhatMacroFileNames) {
+  const std::string first = macroFile();
+  const std::string second = dir.file("Zweiter.mpd");
+  writeBytes(second, "Moin\r\n");
+  struct Case {
+    std::string before;
+    std::function<void()> editor;
+    std::string bar;
+    Lines lines;
+  };
+  const std::vector<Case> cases = {
+      // No file before or after.
+      {"0", [] {}, "", {}},
+      // The editor loaded another file.
+      {first, [&] { state.MacroFile = second; }, "Zweiter.mpd", {"Moin"}},
+      // A new list that was never saved: the previous file is read again, as it is now.
+      {first, [&] { writeBytes(first, "Neu\r\n"); }, "Held.mpd", {"Neu"}},
+  };
+  for (const Case& c : cases) {
+    state.MacroFile = c.before;
+    window.fileNameBar = "alt";
+    window.timerSwitches.clear();
+    bool timerDuringEditor = true;
+    window.editor = [&] {
+      timerDuringEditor = window.timerRunning;
+      c.editor();
+    };
+    logic.editMacros();
+    EXPECT_FALSE(timerDuringEditor);
+    EXPECT_EQ(window.timerSwitches, (std::vector<bool>{false, true}));
+    if (c.before != "0") {
+      EXPECT_EQ(window.fileNameBar, c.bar);
+    }
+    EXPECT_EQ(window.shownLines(), c.lines);
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+}
+
+TEST_F(MainWindow, EditorLeavingAMissingFileGivesTheNoticeAndEmptiesTheWindow) {
+  state.MacroFile = macroFile();
+  window.setLines({"Hallo"});
+  window.editor = [&] { std::filesystem::remove(state.MacroFile); };
+  const std::string gone = state.MacroFile;
+  logic.editMacros();
+  EXPECT_EQ(dialogs.texts(), Lines{"Die Datei " + gone + " existiert nicht mehr und kann nicht geladen werden!"});
+  EXPECT_EQ(state.MacroFile, "0");
+  EXPECT_EQ(window.fileNameBar, "");
+  EXPECT_TRUE(window.lines_.empty());
+  EXPECT_TRUE(window.timerRunning);
+}
+
+TEST_F(MainWindow, TimerRunsAgainWhenReloadingAfterTheEditorFails) {
+  // A file that exists but cannot be read, even by root.
+  state.MacroFile = "/proc/self/mem";
+  if (!std::filesystem::is_regular_file(state.MacroFile)) GTEST_SKIP() << "no /proc here";
+  EXPECT_THROW(logic.editMacros(), FileError);
+  EXPECT_TRUE(window.timerRunning);
+}
+
+// --- Foreground watch ---
+
+TEST_F(MainWindow, TickParksAndBringsBackWithTheTimerOffMeanwhile) {
+  logic.formShow(dataDir());
+  window.timerSwitches.clear();
+  windowSystem.title = "Kalvox 5.2";
+  logic.timerTick();  // the first tick finds the window itself in front
+  EXPECT_EQ(state.OnScreen, 1);
+  windowSystem.title = "Terminal";
+  logic.timerTick();
+  EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{-5000, -5000}));
+  windowSystem.title = "Ultima Online - Held";
+  logic.timerTick();
+  EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{0, 0}));
+  EXPECT_EQ(window.timerSwitches, (std::vector<bool>{false, true, false, true, false, true}));
+}
+
+}  // namespace
+}  // namespace kalvox::mainwindow
