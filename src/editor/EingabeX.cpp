@@ -1,6 +1,115 @@
 #include "EingabeX.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "CaptionStrip.h"
+#include "EditorTexts.h"
+#include "Fonts.h"
 #include "MacrobearbeitungX.h"
+#include "Pictures.h"
+#include "QtText.h"
+#include "ScreenCentre.h"
+#include "ToolButtons.h"
+#include "TypingLimit.h"
+#include "Win1252.h"
+
+using kalvox::cp1252;
+using kalvox::ui::Picture;
+using kalvox::ui::picture;
+
+namespace {
+
+constexpr int kClientWidth = 775;
+constexpr int kClientHeight = 122;
+constexpr int kToolBarHeight = 39;
+const QSize kButtonSize(39, 38);
+const QSize kImageSize(32, 32);
+
+}  // namespace
 
 TEingabe::TEingabe(kalvox::AppState&, kalvox::Dialogs& dialogs, TMacrobearbeitung& editor, QWidget* parent)
-    : QDialog(parent), logic_(editor.logic(), dialogs) {}
+    : QDialog(parent), logic_(editor.logic(), dialogs) {
+  setObjectName(QStringLiteral("Eingabe"));
+  kalvox::ui::makeFixedDialog(*this, kClientWidth, kClientHeight);
+  setFont(kalvox::ui::tahoma(kalvox::ui::kFormFontPixels));
+  createControls();
+}
+
+void TEingabe::createControls() {
+  using namespace kalvox::ui;
+  Panel1 = new CaptionStrip(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(0, 0, kClientWidth, kCaptionStripHeight);
+
+  ToolBar1 = makeToolBar(QStringLiteral("ToolBar1"), kToolBarHeight, this);
+  ToolBar1->setGeometry(0, kCaptionStripHeight, kClientWidth, kToolBarHeight);
+  ToolButton1 = addToolButton(ToolBar1, QStringLiteral("ToolButton1"), picture(Picture::GreenTick), kButtonSize, kImageSize);
+  ToolButton2 = addToolButton(ToolBar1, QStringLiteral("ToolButton2"), picture(Picture::CloseCross), kButtonSize, kImageSize);
+
+  const QFont bold = tahoma(kFormFontPixels, true);
+  StaticText1 = new QLabel(this);
+  StaticText1->setObjectName(QStringLiteral("StaticText1"));
+  StaticText1->setGeometry(9, 77, 135, 17);
+  StaticText1->setFont(bold);
+  StaticText1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  StaticText1->setLineWidth(1);
+  StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setGeometry(147, 75, 618, 21);
+  Edit1->setFont(bold);
+  Edit1->setValidator(new TypingLimit(*Edit1, kalvox::editor::kTypingLimit));
+
+  Label1 = new QLabel(fromWin1252(kalvox::editor::texts::markerNotice()), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(149, 99, 298, 13);
+  Label1->setFont(bold);
+  QPalette red = Label1->palette();
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  Label1->setPalette(red);
+  Label1->hide();
+
+  Panel1->watch(ToolButton1, cp1252("Speichern"));
+  Panel1->watch(ToolButton2, cp1252("Abbruch"));
+  Panel1->setHandlers([this](QObject* control) { Ausgabefunktion(control); },
+                      [this](QObject* control) { Ausgabeverlassen(control); });
+  connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
+  connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+}
+
+void TEingabe::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
+    kalvox::ui::centreOnScreen(*this);
+    FormShow();
+  }
+  QDialog::showEvent(event);
+}
+
+void TEingabe::keyPressEvent(QKeyEvent* event) {
+  // No keys confirm or cancel: Return and Escape do nothing here.
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+  QDialog::keyPressEvent(event);
+}
+
+void TEingabe::FormShow() {
+  const auto setup = logic_.setUp();
+  setWindowTitle(kalvox::ui::fromWin1252(setup.caption));
+  StaticText1->setText(kalvox::ui::fromWin1252(setup.label));
+  Label1->setVisible(setup.markerNoticeShown);
+  Edit1->setText(kalvox::ui::fromWin1252(setup.fieldText));
+  Edit1->setFocus();
+}
+
+void TEingabe::ToolButton1Click() {
+  if (logic_.confirmTyped(Edit1->text().toUtf8().toStdString())) accept();
+}
+
+void TEingabe::ToolButton2Click() { reject(); }
+
+void TEingabe::Ausgabefunktion(QObject* control) { Panel1->pointerEntered(control); }
+void TEingabe::Ausgabeverlassen(QObject*) { Panel1->pointerLeft(); }

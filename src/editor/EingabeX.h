@@ -1,5 +1,5 @@
 #pragma once
-// The text entry dialog: a thin layer over TextEntry.
+// The text entry dialog: the controls and their handlers, each handing its work to TextEntry.
 
 #include <QDialog>
 
@@ -7,7 +7,15 @@
 #include "Dialogs.h"
 #include "TextEntry.h"
 
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
 class TMacrobearbeitung;
+
+namespace kalvox::ui {
+class CaptionStrip;
+}
 
 class TEingabe : public QDialog {
   Q_OBJECT
@@ -15,6 +23,26 @@ class TEingabe : public QDialog {
  public:
   TEingabe(kalvox::AppState& state, kalvox::Dialogs& dialogs, TMacrobearbeitung& editor, QWidget* parent = nullptr);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  void FormShow();
+  void ToolButton1Click();
+  void ToolButton2Click();
+  void Ausgabefunktion(QObject* control);
+  void Ausgabeverlassen(QObject* control);
+
+  void createControls();
+
   kalvox::editor::TextEntry logic_;
+
+  kalvox::ui::CaptionStrip* Panel1 = nullptr;
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* ToolButton1 = nullptr;
+  QToolButton* ToolButton2 = nullptr;
+  QLabel* StaticText1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label1 = nullptr;
 };

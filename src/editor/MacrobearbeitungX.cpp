@@ -1,12 +1,330 @@
 #include "MacrobearbeitungX.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "CaptionStrip.h"
+#include "DraggableList.h"
+#include "EditorTexts.h"
 #include "EingabeX.h"
+#include "Fonts.h"
+#include "Panel.h"
+#include "Pictures.h"
+#include "QtText.h"
+#include "ScreenCentre.h"
+#include "ToolButtons.h"
+#include "Win1252.h"
+
+using kalvox::cp1252;
+using kalvox::editor::ListChange;
+using kalvox::editor::ListKind;
+using kalvox::ui::Picture;
+using kalvox::ui::picture;
+
+namespace {
+
+constexpr int kClientWidth = 1018;
+constexpr int kClientHeight = 620;
+constexpr int kHeadingHeight = 29;
+constexpr int kToolBarHeight = 39;
+constexpr int kSpeechListHeight = 199;
+const QSize kButtonSize(39, 38);
+const QSize kImageSize(32, 32);
+
+const QColor kSpeechHeading(152, 253, 134);
+const QColor kEmoteHeading(140, 134, 253);
+
+}  // namespace
+
+class TMacrobearbeitung::Handling {
+ public:
+  explicit Handling(TMacrobearbeitung& window) : window_(window) {
+    for (auto kind : {ListKind::Speech, ListKind::Emote}) {
+      window_.logic_.select(kind, window_.listBox(kind)->selectedIndex());
+    }
+  }
+  ~Handling() {
+    window_.setWindowTitle(kalvox::ui::fromWin1252(window_.logic_.caption()));
+    for (auto kind : {ListKind::Speech, ListKind::Emote}) {
+      window_.listBox(kind)->setSelectedIndex(window_.logic_.list(kind).selected);
+    }
+  }
+  Handling(const Handling&) = delete;
+  Handling& operator=(const Handling&) = delete;
+
+ private:
+  TMacrobearbeitung& window_;
+};
 
 TMacrobearbeitung::TMacrobearbeitung(kalvox::AppState& state, kalvox::Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), logic_(state, dialogs) {
-  logic_.emptyMainWindow = [this] {
-    if (emptyMainWindow) emptyMainWindow();
-  };
+  setObjectName(QStringLiteral("Macrobearbeitung"));
+  kalvox::ui::makeFixedDialog(*this, kClientWidth, kClientHeight);
+  setFont(kalvox::ui::tahoma(kalvox::ui::kFormFontPixels));
+  setWindowTitle(QString::fromLatin1(kalvox::editor::texts::kCaption));
+  createControls();
+  connectHandlers();
 }
 
 void TMacrobearbeitung::setEingabe(TEingabe* eingabe) { eingabe_ = eingabe; }
+
+void TMacrobearbeitung::createControls() {
+  using namespace kalvox::ui;
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto strip = [&](const char* name) {
+    auto* panel = new CaptionStrip(this);
+    panel->setObjectName(QString::fromLatin1(name));
+    column->addWidget(panel);
+    return panel;
+  };
+  auto heading = [&](const char* name, const char* caption, const QColor& colour) {
+    auto* panel = new Panel(kHeadingHeight, Qt::AlignHCenter, this);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setText(QString::fromLatin1(caption));
+    panel->setBackground(colour);
+    column->addWidget(panel);
+    return panel;
+  };
+  auto bar = [&](const char* name) {
+    auto* toolBar = makeToolBar(QString::fromLatin1(name), kToolBarHeight, this);
+    column->addWidget(toolBar);
+    return toolBar;
+  };
+  auto button = [&](QToolBar* toolBar, const char* name, Picture image) {
+    return addToolButton(toolBar, QString::fromLatin1(name), picture(image), kButtonSize, kImageSize);
+  };
+  auto list = [&](const char* name) {
+    auto* box = new DraggableList(this);
+    box->setObjectName(QString::fromLatin1(name));
+    column->addWidget(box);
+    return box;
+  };
+
+  Panel1 = strip("Panel1");
+  ToolBar1 = bar("ToolBar1");
+  ToolButton10 = button(ToolBar1, "ToolButton10", Picture::BlankPage);
+  ToolButton1 = button(ToolBar1, "ToolButton1", Picture::OrangeFolder);
+  ToolButton2 = button(ToolBar1, "ToolButton2", Picture::FolderArrowDown);
+  addSeparator(ToolBar1, QStringLiteral("ToolBar1Separator"));
+  ToolButton3 = button(ToolBar1, "ToolButton3", Picture::CloseCross);
+
+  Panel2 = heading("Panel2", "Sprache", kSpeechHeading);
+  Panel3 = strip("Panel3");
+  ToolBar2 = bar("ToolBar2");
+  ToolButton4 = button(ToolBar2, "ToolButton4", Picture::GreenPlus);
+  ToolButton5 = button(ToolBar2, "ToolButton5", Picture::PageWithLines);
+  ToolButton6 = button(ToolBar2, "ToolButton6", Picture::RedMinus);
+  ListBox1 = list("ListBox1");
+  ListBox1->setFixedHeight(kSpeechListHeight);
+
+  Panel4 = heading("Panel4", "Emotes", kEmoteHeading);
+  Panel5 = strip("Panel5");
+  ToolBar3 = bar("ToolBar3");
+  ToolButton7 = button(ToolBar3, "ToolButton7", Picture::GreenPlus);
+  ToolButton8 = button(ToolBar3, "ToolButton8", Picture::PageWithLines);
+  ToolButton9 = button(ToolBar3, "ToolButton9", Picture::RedMinus);
+  ListBox2 = list("ListBox2");  // takes the rest
+
+  // ToolButton10 ("Eine neue Liste anlegen") has no hover handlers: pointing at it leaves the
+  // strip as it is.
+  Panel1->watch(ToolButton1, cp1252("Macrodatei laden"));
+  Panel1->watch(ToolButton2, cp1252("Macrodatei speichern"));
+  Panel1->watch(ToolButton3, cp1252("Abbruch"));
+  Panel3->watch(ToolButton4, cp1252("Neuen Sprachtext hinzufügen"));
+  Panel3->watch(ToolButton5, cp1252("Selektierten Sprachtext ändern"));
+  Panel3->watch(ToolButton6, cp1252("Selektierten Sprachtext löschen"));
+  Panel5->watch(ToolButton7, cp1252("Neues Emote hinzufügen"));
+  Panel5->watch(ToolButton8, cp1252("Selektiertes Emote ändern"));
+  Panel5->watch(ToolButton9, cp1252("Selektiertes Emote löschen"));
+}
+
+void TMacrobearbeitung::connectHandlers() {
+  using kalvox::ui::DraggableList;
+  auto click = [this](QToolButton* button, void (TMacrobearbeitung::*handler)()) {
+    connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+  };
+  click(ToolButton10, &TMacrobearbeitung::ToolButton10Click);
+  click(ToolButton1, &TMacrobearbeitung::ToolButton1Click);
+  click(ToolButton2, &TMacrobearbeitung::ToolButton2Click);
+  click(ToolButton3, &TMacrobearbeitung::ToolButton3Click);
+  click(ToolButton4, &TMacrobearbeitung::ToolButton4Click);
+  click(ToolButton5, &TMacrobearbeitung::ToolButton5Click);
+  click(ToolButton6, &TMacrobearbeitung::ToolButton6Click);
+  click(ToolButton7, &TMacrobearbeitung::ToolButton7Click);
+  click(ToolButton8, &TMacrobearbeitung::ToolButton8Click);
+  click(ToolButton9, &TMacrobearbeitung::ToolButton9Click);
+
+  ListBox1->setDragHandlers(
+      [this](DraggableList* sender, DraggableList* source, QPoint point) { return ListBox1DragOver(sender, source, point); },
+      [this](DraggableList* sender, DraggableList* source, QPoint point) { ListBox1DragDrop(sender, source, point); });
+  ListBox2->setDragHandlers(
+      [this](DraggableList* sender, DraggableList* source, QPoint point) { return ListBox2DragOver(sender, source, point); },
+      [this](DraggableList* sender, DraggableList* source, QPoint point) { ListBox2DragDrop(sender, source, point); });
+  ListBox1->setDrawItemHandler([this](QPainter& painter, int index, const QRect& rect, bool selected) {
+    ListBox1DrawItem(painter, index, rect, selected);
+  });
+  ListBox2->setDrawItemHandler([this](QPainter& painter, int index, const QRect& rect, bool selected) {
+    ListBox2DrawItem(painter, index, rect, selected);
+  });
+
+  Panel1->setHandlers([this](QObject* control) { Ausgabefunktion1(control); },
+                      [this](QObject* control) { Ausgabeverlassen1(control); });
+  Panel3->setHandlers([this](QObject* control) { Ausgabefunktion2(control); },
+                      [this](QObject* control) { Ausgabeverlassen2(control); });
+  Panel5->setHandlers([this](QObject* control) { Ausgabefunktion3(control); },
+                      [this](QObject* control) { Ausgabeverlassen3(control); });
+
+  logic_.emptyMainWindow = [this] {
+    if (emptyMainWindow) emptyMainWindow();
+  };
+  logic_.showEntryDialog = [this] {
+    if (eingabe_ != nullptr) eingabe_->exec();
+  };
+  logic_.listChanged = [this](ListKind kind, const ListChange& change) { followChange(kind, change); };
+}
+
+kalvox::ui::DraggableList* TMacrobearbeitung::listBox(ListKind kind) const {
+  return kind == ListKind::Speech ? ListBox1 : ListBox2;
+}
+
+ListKind TMacrobearbeitung::kindOf(const kalvox::ui::DraggableList* list) const {
+  return list == ListBox1 ? ListKind::Speech : ListKind::Emote;
+}
+
+void TMacrobearbeitung::followChange(ListKind kind, const ListChange& change) {
+  auto* view = listBox(kind);
+  auto& model = view->lineModel();
+  const auto& lines = logic_.list(kind).lines;
+  switch (change.kind) {
+    case ListChange::Kind::Reset: view->setLines(lines); break;
+    case ListChange::Kind::Appended: model.insertLine(change.from, lines[change.from]); break;
+    case ListChange::Kind::Replaced: model.replaceLine(change.from, lines[change.from]); break;
+    case ListChange::Kind::Removed: model.removeLine(change.from); break;
+    case ListChange::Kind::Moved: model.moveLine(change.from, change.to); break;
+  }
+}
+
+void TMacrobearbeitung::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
+    kalvox::ui::centreOnScreen(*this);
+    FormShow();
+  }
+  QDialog::showEvent(event);
+}
+
+void TMacrobearbeitung::closeEvent(QCloseEvent* event) {
+  event->ignore();  // stays so when the close query ends in an error: the editor stays open
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  if (!canClose) return;
+  event->accept();
+  QDialog::closeEvent(event);
+}
+
+void TMacrobearbeitung::keyPressEvent(QKeyEvent* event) {
+  // The editor closes through its button or the close box only, never by Escape.
+  if (event->key() == Qt::Key_Escape) return;
+  QDialog::keyPressEvent(event);
+}
+
+void TMacrobearbeitung::FormShow() {
+  Handling handling(*this);
+  logic_.open();
+}
+
+void TMacrobearbeitung::FormCloseQuery(bool& canClose) {
+  Handling handling(*this);
+  logic_.closeQuery();
+  canClose = true;
+}
+
+void TMacrobearbeitung::ToolButton10Click() {
+  Handling handling(*this);
+  logic_.newList();
+}
+
+void TMacrobearbeitung::ToolButton1Click() {
+  Handling handling(*this);
+  logic_.load();
+}
+
+void TMacrobearbeitung::ToolButton2Click() {
+  Handling handling(*this);
+  logic_.save();
+}
+
+void TMacrobearbeitung::ToolButton3Click() { close(); }
+
+void TMacrobearbeitung::ToolButton4Click() {
+  Handling handling(*this);
+  logic_.add(ListKind::Speech);
+}
+
+void TMacrobearbeitung::ToolButton5Click() {
+  Handling handling(*this);
+  logic_.change(ListKind::Speech);
+}
+
+void TMacrobearbeitung::ToolButton6Click() {
+  Handling handling(*this);
+  logic_.remove(ListKind::Speech);
+}
+
+void TMacrobearbeitung::ToolButton7Click() {
+  Handling handling(*this);
+  logic_.add(ListKind::Emote);
+}
+
+void TMacrobearbeitung::ToolButton8Click() {
+  Handling handling(*this);
+  logic_.change(ListKind::Emote);
+}
+
+void TMacrobearbeitung::ToolButton9Click() {
+  Handling handling(*this);
+  logic_.remove(ListKind::Emote);
+}
+
+bool TMacrobearbeitung::ListBox1DragOver(kalvox::ui::DraggableList* sender, kalvox::ui::DraggableList* source,
+                                         QPoint) {
+  return kalvox::editor::MacroEditor::dragOver(kindOf(sender), kindOf(source));
+}
+
+bool TMacrobearbeitung::ListBox2DragOver(kalvox::ui::DraggableList* sender, kalvox::ui::DraggableList* source,
+                                         QPoint) {
+  return kalvox::editor::MacroEditor::dragOver(kindOf(sender), kindOf(source));
+}
+
+void TMacrobearbeitung::ListBox1DragDrop(kalvox::ui::DraggableList* sender, kalvox::ui::DraggableList*,
+                                         QPoint point) {
+  Handling handling(*this);
+  logic_.drop(ListKind::Speech, sender->entryAt(point));
+}
+
+void TMacrobearbeitung::ListBox2DragDrop(kalvox::ui::DraggableList* sender, kalvox::ui::DraggableList*,
+                                         QPoint point) {
+  Handling handling(*this);
+  logic_.drop(ListKind::Emote, sender->entryAt(point));
+}
+
+void TMacrobearbeitung::ListBox1DrawItem(QPainter& painter, int index, const QRect& rect, bool selected) {
+  ListBox1->paintLine(painter, index, rect, selected);
+}
+
+void TMacrobearbeitung::ListBox2DrawItem(QPainter& painter, int index, const QRect& rect, bool selected) {
+  ListBox2->paintLine(painter, index, rect, selected);
+}
+
+void TMacrobearbeitung::Ausgabefunktion1(QObject* control) { Panel1->pointerEntered(control); }
+void TMacrobearbeitung::Ausgabefunktion2(QObject* control) { Panel3->pointerEntered(control); }
+void TMacrobearbeitung::Ausgabefunktion3(QObject* control) { Panel5->pointerEntered(control); }
+void TMacrobearbeitung::Ausgabeverlassen1(QObject*) { Panel1->pointerLeft(); }
+void TMacrobearbeitung::Ausgabeverlassen2(QObject*) { Panel3->pointerLeft(); }
+void TMacrobearbeitung::Ausgabeverlassen3(QObject*) { Panel5->pointerLeft(); }
