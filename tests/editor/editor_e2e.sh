@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# End to end under a virtual X server: the macro editor opens; four speech texts and an emote go
+# in through the entry dialog; a real drag moves the first speech text onto the third; the save
+# dialog takes a name without extension; after closing, the file holds the expected bytes.
+# Usage: editor_e2e.sh kalvox path/to/kalvox
+#          the main window opens the editor, and after closing it shows the file's list
+#        editor_e2e.sh host path/to/editor_host
+#          the editor alone, hosted by a test driver that ends when the editor closes
+set -euo pipefail
+mode=$1 program=$2
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  cat "$work/kalvox.log" >&2 2>/dev/null || true
+  import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/kalvox-editor-e2e-failure.png"
+  exit 1
+}
+
+# Runs a command until it succeeds, for at most a number of seconds.
+waitFor() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    sleep 0.05
+  done
+}
+
+windowNamed() { xdotool search --onlyvisible --name "$1" | head -1; }
+hasWindow() { [ -n "$(windowNamed "$1")" ]; }
+hasNoWindow() { ! hasWindow "$1"; }
+fileHolds() { [ -f "$1" ] && cmp -s "$1" "$2"; }
+
+# Clicks a point of a window's client area.
+clickAt() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+
+# Pixels of pure blue, the colour of a selected list line.
+bluePixels() {
+  import -window "$1" png:- | convert - -fill black +opaque 'rgb(0,0,255)' -fill white -opaque 'rgb(0,0,255)' \
+    -colorspace gray -format '%[fx:round(mean*w*h)]' info:
+}
+
+# A virtual screen of our own on a free display, with a window manager.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+waitFor 10 "the X server" test -s "$work/display"
+export DISPLAY=":$(head -1 "$work/display")"
+# openbox loses a request to show a window that comes while it starts; it runs the startup
+# command once it handles them.
+openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+pids+=($!)
+waitFor 10 "the window manager" test -e "$work/wm-ready"
+
+# A German keyboard has keys for the umlauts, so typing them needs no passing key remaps.
+setxkbmap -layout de
+
+mkdir -m 700 "$work/runtime"
+XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/kalvox.log" 2>&1 &
+programPid=$!
+pids+=($programPid)
+if [ "$mode" = kalvox ]; then
+  waitFor 15 "the main window" hasWindow '^Kalvox 5\.2$'
+  main=$(windowNamed '^Kalvox 5\.2$')
+  xdotool mousemove 1270 1010  # the pointer off every window: no hover colours in the pictures
+  emptyList=$(bluePixels "$main")
+  # The main window's ToolButton1, the first button of its tool bar below the 16-pixel strip.
+  clickAt "$main" 14 30
+fi
+waitFor 15 "the editor" hasWindow '^Bearbeitung der Macros$'
+editor=$(windowNamed '^Bearbeitung der Macros$')
+
+# Client coordinates of the editor's controls.
+toolBar1=35 toolBar2=119 toolBar3=402
+addSpeech=(19 $toolBar2) addEmote=(19 $toolBar3)
+saveButton=(97 $toolBar1) closeButton=(144 $toolBar1)
+listBox1Row() { echo $((139 + 1 + 8 + 16 * $1)); }
+
+# Types a text into the entry dialog and confirms it with its ToolButton1.
+enter() {
+  local button=("${!1}") title=$2 text=$3
+  clickAt "$editor" "${button[@]}"
+  waitFor 10 "the entry dialog" hasWindow "$title"
+  local dialog
+  dialog=$(windowNamed "$title")
+  clickAt "$dialog" 400 85  # into Edit1
+  xdotool type --delay 20 "$text"
+  clickAt "$dialog" 19 35
+  waitFor 10 "the entry dialog to close" hasNoWindow "$title"
+}
+
+enter addSpeech[@] '^Hinzufügen eines Sprachtextes$' '  A Grüße '
+enter addSpeech[@] '^Hinzufügen eines Sprachtextes$' 'B'
+enter addSpeech[@] '^Hinzufügen eines Sprachtextes$' 'C'
+enter addSpeech[@] '^Hinzufügen eines Sprachtextes$' 'D'
+enter addEmote[@] '^Hinzufügen eines Emotetextes$' 'winkt'
+
+# Drag A onto C: press, move past the 5-pixel threshold and on, release.
+x=200
+xdotool mousemove --sync --window "$editor" $x "$(listBox1Row 0)" mousedown 1
+for y in $(($(listBox1Row 0) + 3)) $(($(listBox1Row 0) + 7)) $(($(listBox1Row 1))) $(listBox1Row 2); do
+  xdotool mousemove --sync --window "$editor" $x "$y"
+done
+xdotool mouseup 1
+
+# Save under a typed name without extension.
+clickAt "$editor" "${saveButton[@]}"
+waitFor 10 "the save dialog" hasWindow '^Speichern unter$'
+xdotool type --delay 10 "$work/Makros"
+xdotool key Return
+printf 'B\r\nC\r\nA Gr\xfc\xdfe\r\nD\r\n: winkt\r\n' >"$work/expected"
+waitFor 10 "the macro file" fileHolds "$work/Makros.mpd" "$work/expected"
+waitFor 10 "the editor's caption" hasWindow '^Bearbeitung der Macros: Makros\.mpd$'
+
+# Everything is saved: closing asks nothing.
+clickAt "$editor" "${closeButton[@]}"
+waitFor 10 "the editor to close" hasNoWindow '^Bearbeitung der Macros'
+if [ "$mode" = kalvox ]; then
+  # The main window shows the file's speech lines, the first one selected.
+  xdotool mousemove 1270 1010
+  listShown() { (($(bluePixels "$main") >= emptyList + 16 * 100)); }
+  waitFor 10 "a selected line in the main window's list" listShown
+else
+  programEnded() { ! kill -0 "$programPid"; }
+  waitFor 10 "the editor's host to end" programEnded
+fi
+echo "editor end-to-end run passed"
