@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+
+#include "HauptformularX.h"
+#include "Options.h"
+#include "QtTestSupport.h"
+#include "RecordingWindowSystem.h"
+#include "TempDir.h"
+
+namespace kalvox {
+namespace {
+
+using test::readBytes;
+using test::writeBytes;
+
+// The real window on Qt's offscreen platform, with a temporary data folder.
+class Hauptformular : public testing::Test {
+ protected:
+  Hauptformular() {
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    std::filesystem::create_directories(dataDir());
+    macroFile = dir.file("Held.mpd");
+    writeBytes(macroFile, "Hallo\r\n: winkt\r\nGr\xFC\xDF" "e \x80\r\n");
+    windowSystem.windowsByClass = {{"Ultima Online", 7}};
+  }
+  std::string dataDir() const { return dir.path() + "Kalvox/"; }
+  void start(const std::string& options) {
+    writeBytes(optionsFilePath(dataDir()), options);
+    window = std::make_unique<THauptformular>(state, dialogs, windowSystem);
+    window->show();
+    ASSERT_TRUE(test::processEventsUntil([&] { return window->frame().framed(); }));
+  }
+  std::string typed() const {
+    for (const auto& call : windowSystem.calls) {
+      if (call.rfind("type 7 \"\x1b", 0) != 0 && call.rfind("type 7", 0) == 0) return call.substr(8, call.size() - 9);
+    }
+    return "(nothing typed)";
+  }
+  void doubleClickLine(int index) {
+    const QRect line = window->ListBox1->visualRect(window->ListBox1->lineModel().index(index));
+    QTest::mouseClick(window->ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+    QTest::mouseDClick(window->ListBox1->viewport(), Qt::LeftButton, {}, line.center());
+  }
+
+  test::TempDir dir;
+  std::string macroFile;
+  AppState state;
+  test::ScriptedDialogs dialogs;
+  test::RecordingWindowSystem windowSystem;
+  std::unique_ptr<THauptformular> window;
+};
+
+TEST_F(Hauptformular, IsANarrowTopmostWindowWithoutMaximiseButton) {
+  start("Dateiname|0\r\n");
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Kalvox 5.2"));
+  const auto flags = window->windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(window->parentWidget(), nullptr) << "a window of its own, with its own task-bar entry";
+  EXPECT_EQ(window->frameGeometry().size(), QSize(301, 175));
+  EXPECT_TRUE(window->Timer1->isSingleShot());
+  EXPECT_EQ(window->Timer1->interval(), 500);
+  EXPECT_TRUE(window->Timer1->isActive());
+  EXPECT_TRUE(window->ToolButton5->isChecked());
+  EXPECT_TRUE(window->ToolButton6->isChecked());
+}
+
+TEST_F(Hauptformular, ShowsTheStoredFileAndSendsTheDoubleClickedLine) {
+  start("Dateiname|" + macroFile + "\r\n");
+  EXPECT_EQ(window->Panel3->text(), QStringLiteral("Held.mpd"));
+  EXPECT_EQ(window->ListBox1->lines().toStrings(), (std::vector<std::string>{"Hallo", "Gr\xFC\xDF" "e \x80"}));
+
+  window->ToolButton7->click();  // shouted
+  doubleClickLine(1);
+  EXPECT_EQ(typed(), "! Gr\xFC\xDF" "e \x80");
+
+  windowSystem.calls.clear();
+  window->ToolButton4->click();  // the emote view, whatever the mode
+  EXPECT_TRUE(window->ToolButton7->isChecked());
+  doubleClickLine(0);
+  EXPECT_EQ(typed(), ": winkt");
+
+  windowSystem.calls.clear();
+  window->ToolButton3->click();
+  EXPECT_EQ(typed(), ".sound");
+}
+
+TEST_F(Hauptformular, DoubleClickOnAnEmptyListReportsTheListIndexError) {
+  test::errorBoxes().shown.clear();
+  start("Dateiname|0\r\n");
+  QTest::mouseDClick(window->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_EQ(test::errorBoxes().texts(), std::vector<std::string>{"Listenindex \xFC" "berschreitet das Maximum (-1)"});
+  EXPECT_TRUE(windowSystem.calls.empty());
+}
+
+TEST_F(Hauptformular, HoveringAButtonShowsItsHintInTheTopStrip) {
+  start("Dateiname|0\r\n");
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(window->ToolButton8, &enter);
+  EXPECT_EQ(window->Panel1->text(), QString::fromUtf8(" Text flüsternd ausgeben"));
+  QApplication::sendEvent(window->ToolButton8, &leave);
+  QApplication::sendEvent(window->ToolButton10, &enter);
+  EXPECT_EQ(window->Panel1->text(), QString::fromUtf8(" Programm schließen"));
+}
+
+TEST_F(Hauptformular, EditorIsModalWithTheTimerOffAndTheListIsReloadedAfter) {
+  start("Dateiname|" + macroFile + "\r\n");
+  QDialog editor(window.get());
+  bool timerWasActive = true;
+  window->setEditor(&editor);
+  QTimer::singleShot(0, &editor, [&] {
+    timerWasActive = window->Timer1->isActive();
+    writeBytes(macroFile, "Neu\r\n");
+    editor.accept();
+  });
+  window->ToolButton1->click();
+  EXPECT_FALSE(timerWasActive);
+  EXPECT_TRUE(window->Timer1->isActive());
+  EXPECT_EQ(window->ListBox1->lines().toStrings(), std::vector<std::string>{"Neu"});
+}
+
+TEST_F(Hauptformular, CloseWritesTheSettingsOrStaysOpenWhenItCannot) {
+  start("X|40\r\nY|30\r\nBreite|320\r\nH\xF6he|400\r\nDateiname|" + macroFile + "\r\n");
+  std::filesystem::remove(optionsFilePath(dataDir()));
+  std::filesystem::create_directory(optionsFilePath(dataDir()));  // in the way of the file
+  test::errorBoxes().shown.clear();
+  window->ToolButton10->click();
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_EQ(test::errorBoxes().shown.size(), 1u);
+  EXPECT_NE(test::errorBoxes().shown[0].text.find(optionsFilePath(dataDir())), std::string::npos);
+
+  std::filesystem::remove(optionsFilePath(dataDir()));
+  window->ToolButton10->click();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(readBytes(optionsFilePath(dataDir())),
+            "X|40\r\nY|30\r\nBreite|320\r\nH\xF6he|400\r\nDateiname|" + macroFile + "\r\n");
+}
+
+}  // namespace
+}  // namespace kalvox
