@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "CaptionStrip.h"
 #include "EditorTexts.h"
@@ -67,8 +68,9 @@ void TEingabe::createControls() {
 
   Label1 = new QLabel(fromWin1252(kalvox::editor::texts::markerNotice()), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(149, 99, 298, 13);
   Label1->setFont(bold);
+  // Wider than designed when the fallback font is wider than Tahoma, so the notice is never cut.
+  Label1->setGeometry(149, 99, std::max(298, Label1->sizeHint().width()), 13);
   QPalette red = Label1->palette();
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
   Label1->setPalette(red);
