@@ -64,7 +64,8 @@ void TEingabe::createControls() {
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->setGeometry(147, 75, 618, 21);
   Edit1->setFont(bold);
-  Edit1->setValidator(new TypingLimit(*Edit1, kalvox::editor::kTypingLimit));
+  typingLimit_ = new TypingLimit(*Edit1, kalvox::editor::kTypingLimit);
+  Edit1->setValidator(typingLimit_);
 
   Label1 = new QLabel(fromWin1252(kalvox::editor::texts::markerNotice()), this);
   Label1->setObjectName(QStringLiteral("Label1"));
@@ -103,7 +104,7 @@ void TEingabe::FormShow() {
   setWindowTitle(kalvox::ui::fromWin1252(setup.caption));
   StaticText1->setText(kalvox::ui::fromWin1252(setup.label));
   Label1->setVisible(setup.markerNoticeShown);
-  Edit1->setText(kalvox::ui::fromWin1252(setup.fieldText));
+  typingLimit_->setText(kalvox::ui::fromWin1252(setup.fieldText));
   Edit1->setFocus();
 }
 

@@ -15,6 +15,7 @@ class TMacrobearbeitung;
 
 namespace kalvox::ui {
 class CaptionStrip;
+class TypingLimit;
 }
 
 class TEingabe : public QDialog {
@@ -45,4 +46,5 @@ class TEingabe : public QDialog {
   QLabel* StaticText1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   QLabel* Label1 = nullptr;
+  kalvox::ui::TypingLimit* typingLimit_ = nullptr;
 };

@@ -5,11 +5,16 @@
 
 namespace kalvox::ui {
 
-TypingLimit::TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), limit_(limit) {
+TypingLimit::TypingLimit(QLineEdit& edit, int limit) : QValidator(&edit), edit_(edit), limit_(limit) {
   // The validator sees only the text after a change; the length before it is kept here.
   connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) {
     lengthBefore_ = static_cast<int>(text.size());
   });
+}
+
+void TypingLimit::setText(const QString& text) {
+  lengthBefore_ = static_cast<int>(text.size());
+  edit_.setText(text);
 }
 
 QValidator::State TypingLimit::validate(QString& input, int& position) const {

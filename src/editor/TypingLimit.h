@@ -13,9 +13,13 @@ class TypingLimit : public QValidator {
  public:
   TypingLimit(QLineEdit& edit, int limit);
 
+  // Puts the program's text into the field whole, however long.
+  void setText(const QString& text);
+
   State validate(QString& input, int& position) const override;
 
  private:
+  QLineEdit& edit_;
   int limit_;
   int lengthBefore_ = 0;
 };
