@@ -14,6 +14,11 @@ namespace {
 const std::string kQuestion = cp1252(
     "Die letzten Änderungen wurden nicht gespeichert, die letzten Änderungen gehen verloren. "
     "Soll jetzt gespeichert werden?");
+#ifdef _WIN32
+const std::string kSeparator = "\\";
+#else
+const std::string kSeparator = "/";
+#endif
 const std::string kListsEmpty = "Die Listen sind leer. Es kann nicht gespeichert werden, was nicht da ist!";
 
 using Opening = EditorFixture;
@@ -94,6 +99,9 @@ TEST_F(Opening, AMissingFileIsReportedAndForgotten) {
 }
 
 TEST_F(Opening, ShowsAUtf8FileNameByItsCharacters) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows file names are in the code page already";
+#endif
   state.Hauptformular.MacroFile = macroFile("Grüße.mpd", "x\r\n");
   editor.open();
   EXPECT_EQ(editor.caption(), cp1252("Bearbeitung der Macros: Grüße.mpd"));
@@ -182,7 +190,7 @@ TEST_F(UnsavedChanges, NewListKeepsTheMacroFileForTheNextSave) {
 TEST_F(UnsavedChanges, AWriteErrorKeepsTheEditorOpenAndTheListsFull) {
   fill(Speech, {"Hallo"});
   state.Macrobearbeitung.Saved = 0;
-  const auto unwritable = dir.file("fehlt/neu.mpd");
+  const auto unwritable = dir.file("fehlt") + kSeparator + "neu.mpd";
   dialogs.answers = {yes(), yes()};
   dialogs.files = {unwritable, unwritable};
   EXPECT_THROW(editor.closeQuery(), FileError);
@@ -242,12 +250,13 @@ TEST_F(Saving, CancelledDialogChangesNothing) {
 }
 
 TEST(MacroExtension, IsAddedToANameWithoutOne) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/d/Makros", "/d/Makros.mpd"},     {"/d/Makros.mpd", "/d/Makros.mpd"},
-      {"/d/Makros.txt", "/d/Makros.txt"}, {"/d.x/Makros", "/d.x/Makros.mpd"},
-      {"/d/.Makros", "/d/.Makros.mpd"},
+  const std::pair<std::string, std::string> cases[] = {
+      {"Makros", "Makros.mpd"},         {"Makros.mpd", "Makros.mpd"},
+      {"Makros.txt", "Makros.txt"},     {"d.x" + kSeparator + "Makros", "d.x" + kSeparator + "Makros.mpd"},
+      {".Makros", ".Makros.mpd"},  // a hidden file's name, not an extension
   };
-  for (const auto& [typed, used] : cases) EXPECT_EQ(withMacroExtension(typed), used) << typed;
+  const std::string folder = kSeparator + "d" + kSeparator;
+  for (const auto& [typed, used] : cases) EXPECT_EQ(withMacroExtension(folder + typed), folder + used) << typed;
 }
 
 using Loading = EditorFixture;
