@@ -1,0 +1,155 @@
+#include "SpareKeyBindings.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace kalvox::x11 {
+namespace {
+
+// The core map, as one block of keysyms per keycode.
+struct CoreMap {
+  explicit CoreMap(Display* display) {
+    XDisplayKeycodes(display, &first, &last);
+    syms = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKeycode);
+  }
+  ~CoreMap() {
+    if (syms) XFree(syms);
+  }
+  CoreMap(const CoreMap&) = delete;
+  CoreMap& operator=(const CoreMap&) = delete;
+
+  // Whether the keycode carries this keysym and no other (NoSymbol: nothing at all). The server
+  // repeats a binding in the columns of further groups.
+  bool carriesOnly(KeyCode keycode, KeySym keysym) const {
+    if (syms == nullptr || keycode < first || keycode > last) return false;
+    const KeySym* own = syms + (keycode - first) * perKeycode;
+    if (perKeycode == 0 || own[0] != keysym) return false;
+    return std::all_of(own, own + perKeycode, [&](KeySym sym) { return sym == keysym || sym == NoSymbol; });
+  }
+
+  int first = 0, last = 0, perKeycode = 0;
+  KeySym* syms = nullptr;
+};
+
+std::set<KeyCode> modifierKeycodes(Display* display) {
+  std::set<KeyCode> keycodes;
+  if (XModifierKeymap* map = XGetModifierMapping(display)) {
+    for (int i = 0; i < 8 * map->max_keypermod; ++i) {
+      if (map->modifiermap[i] != 0) keycodes.insert(map->modifiermap[i]);
+    }
+    XFreeModifiermap(map);
+  }
+  return keycodes;
+}
+
+}  // namespace
+
+SpareKeyBindings::SpareKeyBindings(Display* display, std::chrono::milliseconds settle)
+    : display_(display), settle_(settle) {}
+
+SpareKeyBindings::~SpareKeyBindings() { restore(); }
+
+void SpareKeyBindings::sync() {
+  const CoreMap map(display_);
+  if (map.syms == nullptr) return;
+  std::erase_if(slots_, [&](Slot& slot) {
+    if (map.carriesOnly(slot.keycode, slot.applied)) return false;
+    if (!map.carriesOnly(slot.keycode, NoSymbol)) return true;  // taken over by someone else
+    slot.applied = NoSymbol;                                     // the map was reloaded
+    return false;
+  });
+  const auto modifiers = modifierKeycodes(display_);
+  for (int keycode = map.first; keycode <= map.last; ++keycode) {
+    const auto key = static_cast<KeyCode>(keycode);
+    const bool known = std::any_of(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.keycode == key; });
+    if (!known && map.carriesOnly(key, NoSymbol) && !modifiers.contains(key)) slots_.push_back(Slot{key});
+  }
+  std::sort(slots_.begin(), slots_.end(), [](const Slot& a, const Slot& b) { return a.keycode < b.keycode; });
+  for (Slot& slot : slots_) slot.wanted = slot.applied;
+}
+
+std::set<KeyCode> SpareKeyBindings::boundKeycodes() const {
+  std::set<KeyCode> keycodes;
+  for (const Slot& slot : slots_) {
+    if (slot.applied != NoSymbol) keycodes.insert(slot.keycode);
+  }
+  return keycodes;
+}
+
+KeyCode SpareKeyBindings::keycodeFor(KeySym keysym) {
+  auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.wanted == keysym; });
+  if (slot == slots_.end()) {
+    slot = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.inBatch && s.wanted == NoSymbol; });
+  }
+  if (slot == slots_.end()) {
+    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+      if (!it->inBatch && (slot == slots_.end() || it->lastPressed < slot->lastPressed)) slot = it;
+    }
+  }
+  if (slot == slots_.end()) return 0;
+  slot->wanted = keysym;
+  slot->inBatch = true;
+  return slot->keycode;
+}
+
+void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&)) {
+  Clock::time_point latest{};
+  for (const Slot& slot : slots_) {
+    if (changes(slot)) latest = std::max(latest, slot.lastPressed);
+  }
+  const auto settled = latest + settle_;
+  if (latest != Clock::time_point{} && Clock::now() < settled) std::this_thread::sleep_until(settled);
+}
+
+void SpareKeyBindings::sendRuns(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&)) {
+  bool sent = false;
+  std::size_t i = 0;
+  while (i < slots_.size()) {
+    if (!changes(slots_[i])) {
+      ++i;
+      continue;
+    }
+    std::vector<KeySym> syms;
+    const KeyCode first = slots_[i].keycode;
+    std::size_t end = i;
+    while (end < slots_.size() && changes(slots_[end]) && slots_[end].keycode == first + (end - i)) {
+      syms.push_back(symbol(slots_[end]));  // level 1
+      syms.push_back(symbol(slots_[end]));  // level 2, with Shift
+      ++end;
+    }
+    XChangeKeyboardMapping(display_, first, 2, syms.data(), static_cast<int>(end - i));
+    for (std::size_t k = i; k < end; ++k) slots_[k].applied = symbol(slots_[k]);
+    sent = true;
+    i = end;
+  }
+  if (sent) XSync(display_, False);
+}
+
+void SpareKeyBindings::applyBatch() {
+  constexpr auto changes = [](const Slot& s) { return s.wanted != s.applied; };
+  waitForSettle(changes);
+  sendRuns(changes, [](const Slot& s) { return s.wanted; });
+}
+
+void SpareKeyBindings::endBatch() {
+  const auto now = Clock::now();
+  for (Slot& slot : slots_) {
+    if (slot.inBatch) slot.lastPressed = now;
+    slot.inBatch = false;
+  }
+}
+
+void SpareKeyBindings::restore() {
+  constexpr auto bound = [](const Slot& s) { return s.applied != NoSymbol; };
+  if (std::none_of(slots_.begin(), slots_.end(), bound)) return;
+  waitForSettle(bound);
+  // Only what is still ours: a keycode someone else bound meanwhile keeps that binding.
+  const CoreMap map(display_);
+  for (Slot& slot : slots_) {
+    if (slot.applied != NoSymbol && !map.carriesOnly(slot.keycode, slot.applied)) slot.applied = NoSymbol;
+  }
+  sendRuns(bound, [](const Slot&) -> KeySym { return NoSymbol; });
+  for (Slot& slot : slots_) slot.wanted = NoSymbol;
+}
+
+}  // namespace kalvox::x11

@@ -1,0 +1,71 @@
+#pragma once
+// Characters missing from the keyboard map, bound to keycodes that carry no symbol. Each is bound
+// at both shift levels, so no client reads it as a lower/upper case pair.
+//
+// Clients read a key's symbol from their copy of the map when they handle the key, and refresh
+// that copy when they get to the map's change notice, which can be long after the key was sent
+// (a game reads its input once a frame). A keycode that changes too soon after it was pressed
+// therefore reaches the client as the wrong character, or none. So a binding stays in place
+// while this object lives and changes only when its keycode is needed for another character,
+// and then only after the settle time since its last press; at the end the map is restored.
+// Lines that reuse the same few characters (ä, ö, ü, ß, €) change the map once, not per line.
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <set>
+#include <vector>
+
+namespace kalvox::x11 {
+
+class SpareKeyBindings {
+ public:
+  SpareKeyBindings(Display* display, std::chrono::milliseconds settle);
+  // Restores the map.
+  ~SpareKeyBindings();
+  SpareKeyBindings(const SpareKeyBindings&) = delete;
+  SpareKeyBindings& operator=(const SpareKeyBindings&) = delete;
+
+  // Takes note of the map as the server has it now: keycodes without symbols join, and a keycode
+  // whose binding someone else replaced (a new layout, another program) is no longer ours.
+  void sync();
+
+  // The keycodes bound to characters, to be left out when the map is read for other keys.
+  std::set<KeyCode> boundKeycodes() const;
+
+  bool empty() const { return slots_.empty(); }
+
+  // A keycode that types the keysym in the current batch: one that carries it already, or one
+  // not used in this batch, bound anew (an empty one first, else the one pressed longest ago).
+  // 0 when every keycode is taken by the batch.
+  KeyCode keycodeFor(KeySym keysym);
+
+  // Sends the batch's new bindings, one request per run of adjacent keycodes, no other keycode
+  // of the map touched; first waits out the settle time of keycodes that change.
+  void applyBatch();
+
+  // The batch's keys have been pressed; the next batch may take any keycode.
+  void endBatch();
+
+  // Gives every keycode still bound by us its empty binding back, after the settle time.
+  void restore();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct Slot {
+    KeyCode keycode;
+    KeySym applied = NoSymbol;  // what the server has
+    KeySym wanted = NoSymbol;   // what the batch needs
+    bool inBatch = false;
+    Clock::time_point lastPressed{};
+  };
+
+  void waitForSettle(bool (*changes)(const Slot&));
+  void sendRuns(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
+
+  Display* display_;
+  std::chrono::milliseconds settle_;
+  std::vector<Slot> slots_;  // ordered by keycode
+};
+
+}  // namespace kalvox::x11

@@ -1,0 +1,47 @@
+#pragma once
+// Reads and sets where a top-level window stands, as the X server has it: the outer top-left
+// corner of its frame (of the window itself without a window manager), in root coordinates.
+// Brings in no X11 header, so toolkit code may use it beside its own windows.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "WindowSystem.h"
+
+namespace kalvox {
+
+struct ScreenPosition {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  bool operator==(const ScreenPosition&) const = default;
+};
+
+class X11WindowPlacement {
+ public:
+  // Its own connection to the named display, or to $DISPLAY for nullptr; throws
+  // std::runtime_error when no X server answers.
+  explicit X11WindowPlacement(const char* displayName = nullptr);
+  ~X11WindowPlacement();
+
+  // Where the window's frame stands now; nothing when the window is gone.
+  std::optional<ScreenPosition> outerPosition(WindowHandle window);
+
+  // Puts the window's frame at the position, its size unchanged, and returns once it stands
+  // there. The request goes to the window manager first; one that keeps application windows
+  // partly on screen (openbox keeps a tenth of them visible) answers with another position, and
+  // then the frame is moved directly and the client told where it stands, as a window manager
+  // would. The window manager's idea of the position stays where it put the window, so a later
+  // request brings the window back the ordinary way. False when the window is gone.
+  bool moveOuterTo(WindowHandle window, ScreenPosition position);
+
+  // Waits, at most the timeout, until the frame stands at the position; true when it does.
+  bool waitForOuterPosition(WindowHandle window, ScreenPosition position, std::chrono::milliseconds timeout);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace kalvox

@@ -1,0 +1,76 @@
+#include "X11WindowSystem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Focus.h"
+#include "ForegroundWatch.h"
+#include "SpareKeyBindings.h"
+#include "TopLevelWindows.h"
+#include "WindowTitle.h"
+#include "XConnection.h"
+#include "XTestTypist.h"
+
+namespace kalvox {
+
+struct X11WindowSystem::State {
+  State(const char* displayName, X11Timing timing)
+      : connection(displayName),
+        timing(timing),
+        bindings(connection.display(), timing.remapSettle),
+        typist(connection.display(), bindings) {}
+
+  x11::Connection connection;
+  X11Timing timing;
+  x11::SpareKeyBindings bindings;
+  x11::XTestTypist typist;
+};
+
+X11WindowSystem::X11WindowSystem(const char* displayName, X11Timing timing)
+    : state_(std::make_unique<State>(displayName, timing)) {}
+
+X11WindowSystem::~X11WindowSystem() {
+  x11::ErrorTrap trap(state_->connection.display());
+  state_->bindings.restore();
+}
+
+WindowHandle X11WindowSystem::findWindowByClass(std::string_view className) {
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  return x11::findClientByClass(display, className);
+}
+
+void X11WindowSystem::bringToFront(WindowHandle window) {
+  if (window == 0) return;
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  x11::bringToFrontAndWait(display, window, state_->timing.focusTimeout);
+}
+
+void X11WindowSystem::tapKey(Key key) {
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  state_->typist.type(std::string(1, static_cast<char>(key)));
+}
+
+void X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
+  if (window == 0) return;
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  if (!x11::focusIsWithin(display, window) &&
+      !x11::bringToFrontAndWait(display, window, state_->timing.focusTimeout)) {
+    return;
+  }
+  state_->typist.type(text);
+}
+
+std::string X11WindowSystem::foregroundTitle() {
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  std::string title = x11::windowTitle(display, x11::foregroundWindow(display));
+  // A title ends at its first NUL, and only its first bytes are read.
+  title.resize(std::min({title.find('\0'), title.size(), kTitleLimit}));
+  return title;
+}
+
+}  // namespace kalvox

@@ -1,0 +1,49 @@
+#pragma once
+// The client link's window system on X11: Xlib finds, fronts and names windows, XTest types.
+// This header brings in no X11 header, so any code may hold one.
+
+#include <chrono>
+#include <memory>
+
+#include "WindowSystem.h"
+
+namespace kalvox {
+
+struct X11Timing {
+  // How long a window may take to hold the focus once asked to come to the front.
+  std::chrono::milliseconds focusTimeout{1000};
+  // How long after its last press a keycode bound to a character missing from the map keeps
+  // that binding before it may change or be restored: the time a client may take to read the
+  // key (see SpareKeyBindings).
+  std::chrono::milliseconds remapSettle{100};
+};
+
+class X11WindowSystem : public WindowSystem {
+ public:
+  // Connects to the named display, or to $DISPLAY for nullptr; throws std::runtime_error when
+  // no X server answers.
+  explicit X11WindowSystem(const char* displayName = nullptr, X11Timing timing = {});
+  // Gives the keycodes it bound for missing characters their empty binding back.
+  ~X11WindowSystem() override;
+
+  // The topmost top-level client window whose WM_CLASS holds the name as either string.
+  WindowHandle findWindowByClass(std::string_view className) override;
+  // Through the window manager's _NET_ACTIVE_WINDOW, else raise and focus; then waits (at most
+  // focusTimeout) until the window holds the focus.
+  void bringToFront(WindowHandle window) override;
+  // Presses the key for whichever window holds the focus.
+  void tapKey(Key key) override;
+  // Brings the window to the front unless it holds the focus already, then types the text as
+  // key presses. Nothing is typed when the window cannot take the focus: no other window gets
+  // the text.
+  void typeIntoWindow(WindowHandle window, std::string_view text) override;
+  // _NET_ACTIVE_WINDOW's _NET_WM_NAME or WM_NAME, or without a window manager the title of the
+  // top-level window holding the focus.
+  std::string foregroundTitle() override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace kalvox

@@ -1,0 +1,28 @@
+#pragma once
+// Types Windows-1252 text as key presses through XTest, to whichever window holds the focus.
+
+#include <X11/Xlib.h>
+
+#include <string_view>
+
+namespace kalvox::x11 {
+
+class SpareKeyBindings;
+
+class XTestTypist {
+ public:
+  // Characters missing from the map go through the bindings, which outlive a line.
+  XTestTypist(Display* display, SpareKeyBindings& bindings);
+
+  // Presses and releases one key per byte, with Shift and AltGr held as the map requires. A
+  // character missing from the map is bound to a spare keycode (see SpareKeyBindings); the byte 27 is
+  // the Escape key, 13 Return, 9 Tab, 8 BackSpace. Other control bytes and the code page's
+  // unassigned bytes are left out: no key types them. Caps Lock is released while typing.
+  void type(std::string_view text);
+
+ private:
+  Display* display_;
+  SpareKeyBindings& bindings_;
+};
+
+}  // namespace kalvox::x11

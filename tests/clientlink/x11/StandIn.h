@@ -1,0 +1,38 @@
+#pragma once
+// The stand-in game client (tools/standin-x11) run by a test, and what it recorded.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "VirtualXServer.h"
+
+namespace kalvox::test {
+
+class StandIn {
+ public:
+  // Starts it with the options (--class, --title, ...) and waits until its window is shown.
+  StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options = {});
+
+  // What arrived, as bytes: the Escape key as 1B, the Return key as 0D, each character as its
+  // Windows-1252 byte, and anything else (another key, a character without a byte) as its log
+  // line between two NUL bytes, which no text holds.
+  std::string received() const;
+
+  // Waits until at least that many bytes arrived; false after the timeout.
+  bool waitForReceived(std::size_t size, std::chrono::milliseconds timeout) const;
+
+  ChildProcess& process() { return *process_; }
+
+ private:
+  std::string logPath_;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+// What the stand-in receives for one line sent by SendToUO: the Escape key, the Escape
+// character (typed as the Escape key), the text and the Return key.
+std::string sentLine(const std::string& text);
+
+}  // namespace kalvox::test

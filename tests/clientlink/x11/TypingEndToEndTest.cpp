@@ -1,0 +1,214 @@
+// SendToUO through the real X11 layer into the stand-in client, under Xvfb, without and with a
+// window manager: what the client receives must be exactly Escape, the text and Return.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "ScriptedDialogs.h"
+#include "SendToUO.h"
+#include "StandIn.h"
+#include "TempDir.h"
+#include "VirtualXServer.h"
+#include "Win1252.h"
+#include "X11WindowSystem.h"
+
+// After GoogleTest: Xlib defines macros such as None and Bool.
+#include <X11/XKBlib.h>
+
+namespace kalvox::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Random lines: many in the characters players type (ASCII, German letters, €, quotes), and
+// some over the whole set, which make the spare keycodes change binding again and again.
+constexpr int kEverydayLines = 1000;
+constexpr int kWholeSetLines = 40;
+
+std::string visible(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// Every character a line may hold: printable ASCII and every assigned byte from 80 up.
+std::string printableWindows1252() {
+  std::string all;
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    if (byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) continue;
+    all += static_cast<char>(byte);
+  }
+  return all;
+}
+
+std::vector<KeySym> keyboardMapping(Display* display) {
+  int minKeycode = 0, maxKeycode = 0, perKeycode = 0;
+  XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+  KeySym* syms = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode), maxKeycode - minKeycode + 1,
+                                     &perKeycode);
+  std::vector<KeySym> mapping(syms, syms + (maxKeycode - minKeycode + 1) * perKeycode);
+  XFree(syms);
+  return mapping;
+}
+
+XkbStateRec keyboardState(Display* display) {
+  XkbStateRec state{};
+  XkbGetState(display, XkbUseCoreKbd, &state);
+  return state;
+}
+
+class TypingEndToEnd : public testing::TestWithParam<bool> {
+ protected:
+  VirtualXServer server{GetParam()};
+  TempDir temp;
+  X11WindowSystem windows{server.name().c_str()};
+  ScriptedDialogs dialogs;
+
+  std::unique_ptr<StandIn> startClient(const std::string& logName, const std::vector<std::string>& options = {}) {
+    return std::make_unique<StandIn>(server, temp.file(logName), options);
+  }
+
+  // Sends the lines one after the other and expects the client to receive exactly them.
+  void expectLinesArrive(const StandIn& client, const std::vector<std::string>& lines) {
+    expectLinesArrive(client, lines, windows);
+  }
+  void expectLinesArrive(const StandIn& client, const std::vector<std::string>& lines, WindowSystem& sender) {
+    std::string expected;
+    for (const auto& line : lines) {
+      SendToUO(line, sender, dialogs);
+      expected += sentLine(line);
+    }
+    client.waitForReceived(expected.size(), 60s);
+    const std::string received = client.received();
+    if (received == expected) return;
+    // Line by line, to show where it went wrong.
+    std::size_t pos = 0, wrong = 0;
+    for (const auto& line : lines) {
+      const std::string want = sentLine(line);
+      const std::string got = received.substr(std::min(pos, received.size()), want.size());
+      if (got != want && ++wrong <= 5) ADD_FAILURE() << "sent " << visible(want) << "\n got " << visible(got);
+      pos += want.size();
+    }
+    FAIL() << wrong << " of " << lines.size() << " lines arrived wrong; received " << received.size()
+           << " bytes, expected " << expected.size();
+  }
+};
+
+TEST_P(TypingEndToEnd, PlainShoutedWhisperedEmoteAndSoundLinesArriveBetweenEscapeAndReturn) {
+  const auto client = startClient("client.log");
+  expectLinesArrive(*client, {"Hallo Welt", "! Hallo Welt", "; Hallo Welt", ".sound", ": winkt freundlich", "",
+                              "~`!@#$%^&*()_+{}|:\"<>?[]\\;',./ 0123456789 ABCXYZ abcxyz"});
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_P(TypingEndToEnd, EveryPrintableWindows1252CharacterArrivesAndTheMapIsRestored) {
+  const auto client = startClient("client.log");
+  const auto mappingBefore = keyboardMapping(server.display());
+  const std::string all = printableWindows1252();
+  const std::string reversed(all.rbegin(), all.rend());
+  {
+    X11WindowSystem sender(server.name().c_str());
+    // Letters whose capital lies on the same key, next to each other.
+    expectLinesArrive(*client, {all, reversed, cp1252("ÄäÖöÜüß ÀàÉéÈèÇçÑñÅåØøÆæŠšŽžŒœŸÿ")}, sender);
+    // Meanwhile only keycodes that had no symbol carry the missing characters.
+    const auto mappingWhileSending = keyboardMapping(server.display());
+    ASSERT_EQ(mappingWhileSending.size(), mappingBefore.size());
+    for (std::size_t i = 0; i < mappingBefore.size(); ++i) {
+      if (mappingBefore[i] != NoSymbol) {
+        EXPECT_EQ(mappingWhileSending[i], mappingBefore[i]) << "entry " << i;
+      }
+    }
+  }
+  EXPECT_EQ(keyboardMapping(server.display()), mappingBefore);
+}
+
+TEST_P(TypingEndToEnd, CapsLockAndTheActiveLayoutGroupAreMinded) {
+  ASSERT_EQ(server.run({"setxkbmap", "-display", server.name(), "-layout", "us,de"}), 0);
+  Display* display = server.display();
+  XkbLockGroup(display, XkbUseCoreKbd, 1);  // German
+  XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
+  XSync(display, False);
+  const auto client = startClient("client.log");
+  expectLinesArrive(*client, {cp1252("Grüße, Äpfel & Öl: 100 € {x} @ yz ZY ~ \\ | ½ ¼ ÿ"), "abc ABC"});
+  const XkbStateRec after = keyboardState(display);
+  EXPECT_TRUE(after.locked_mods & LockMask) << "Caps Lock is locked again";
+  EXPECT_EQ(after.locked_group, 1);
+}
+
+TEST_P(TypingEndToEnd, RandomLinesArriveWithNothingWrongDroppedOrReordered) {
+  const auto client = startClient("client.log");
+  const std::string all = printableWindows1252();
+  const std::string everyday = all.substr(0, 0x7F - 0x20) + cp1252("äöüßÄÖÜ€„“–");
+  std::mt19937 random(20240601);
+  std::vector<std::string> lines;
+  const auto randomLine = [&](const std::string& alphabet) {
+    std::uniform_int_distribution<std::size_t> length(0, 60), pick(0, alphabet.size() - 1);
+    std::string line(length(random), ' ');
+    for (char& c : line) c = alphabet[pick(random)];
+    return line;
+  };
+  for (int i = 0; i < kEverydayLines; ++i) lines.push_back(randomLine(everyday));
+  for (int i = 0; i < kWholeSetLines; ++i) lines.push_back(randomLine(all));
+  expectLinesArrive(*client, lines);
+}
+
+TEST_P(TypingEndToEnd, TheFirstClassWinsAndTheOrionClassServesWhenItIsAlone) {
+  const auto orion = startClient("orion.log", {"--class", "Ultima Online Orion", "--title", "Orion"});
+  auto client = startClient("client.log");
+  SendToUO("an den ersten", windows, dialogs);
+  ASSERT_TRUE(client->waitForReceived(sentLine("an den ersten").size(), 10s));
+  EXPECT_EQ(client->received(), sentLine("an den ersten"));
+  client.reset();  // the "Ultima Online" client ends
+  SendToUO("an Orion", windows, dialogs);
+  orion->waitForReceived(sentLine("an Orion").size(), 10s);
+  // Orion got only its own line: nothing of the first one reached it before.
+  EXPECT_EQ(orion->received(), sentLine("an Orion"));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_P(TypingEndToEnd, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
+  const auto editor = startClient("editor.log", {"--class", "Texteditor", "--title", "Notizen"});
+  const WindowHandle editorWindow = windows.findWindowByClass("Texteditor");
+  ASSERT_NE(editorWindow, 0u);
+  windows.bringToFront(editorWindow);
+  SendToUO("Hallo", windows, dialogs);
+  ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Bitte zuerst einen entsprechenden Client starten."});
+  // Keys arrive in order: once this mark is there, anything typed before would be too.
+  windows.typeIntoWindow(editorWindow, "#");
+  editor->waitForReceived(1, 10s);
+  EXPECT_EQ(editor->received(), "#");
+}
+
+TEST_P(TypingEndToEnd, KalvoxSendTypesItsArgumentAndReportsAMissingClient) {
+  const std::string output = temp.file("send.out");
+  const auto send = [&](const std::string& text) {
+    ChildProcess process({KALVOX_SEND, text}, {server.environment()}, output);
+    return process.waitForExit(30s).value_or(-1);
+  };
+  auto client = startClient("client.log");
+  EXPECT_EQ(send("! Grüße für 5 €"), 0);
+  client->waitForReceived(sentLine(cp1252("! Grüße für 5 €")).size(), 10s);
+  EXPECT_EQ(client->received(), sentLine(cp1252("! Grüße für 5 €")));
+
+  EXPECT_EQ(send("Schneemann ☃"), 2);
+  EXPECT_NE(readBytes(output).find("Windows-1252"), std::string::npos) << readBytes(output);
+
+  client.reset();
+  EXPECT_EQ(send("Hallo"), 1);
+  EXPECT_NE(readBytes(output).find("Bitte zuerst einen entsprechenden Client starten."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TypingEndToEnd, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+}  // namespace
+}  // namespace kalvox::test

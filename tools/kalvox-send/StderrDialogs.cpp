@@ -1,0 +1,29 @@
+#include "StderrDialogs.h"
+
+#include <cstdio>
+
+#include "Win1252.h"
+
+namespace kalvox {
+
+void printError(const std::string& text) {
+#ifdef _WIN32
+  const std::string& shown = text;
+#else
+  const std::string shown = win1252ToUtf8(text);
+#endif
+  std::fwrite(shown.data(), 1, shown.size(), stderr);
+  std::fflush(stderr);
+}
+
+MessageAnswer StderrDialogs::showMessage(const MessageSpec& message) {
+  ++messagesShown_;
+  printError(message.title + ": " + message.text + "\n");
+  return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+}
+
+std::optional<std::string> StderrDialogs::chooseFileToOpen(const FileDialogSpec&) { return std::nullopt; }
+
+std::optional<std::string> StderrDialogs::chooseFileToSave(const FileDialogSpec&) { return std::nullopt; }
+
+}  // namespace kalvox

@@ -1,0 +1,208 @@
+// A stand-in for the game client on X11, for the end-to-end tests: one small window that records
+// every key it receives to a file, in order, one event per line, appended and flushed per event.
+//
+//   kalvox-standin-x11 --log FILE [--class NAME] [--title TITLE] [--close-after N] [--hang-after N]
+//
+// --class     both strings of WM_CLASS (default "Ultima Online")
+// --title     the window title, UTF-8 (default "Ultima Online")
+// --close-after N   closes the window and ends after N characters
+// --hang-after N    stops reading input after N characters (0: as soon as it is ready), as a
+//                   client that hangs; it ends only when killed
+//
+// The log, one line per event:
+//   ready          the window is shown and takes keys (always the first line)
+//   key Escape     the Escape key;  key Return  the Return key (or keypad Enter)
+//   char XX        a typed character: its Windows-1252 byte in two hex digits
+//   char U+XXXX    a typed character that Windows-1252 lacks
+//   key NAME       any other key that types no character (modifier keys are not recorded)
+// Characters are what the client's input method makes of the key, in a UTF-8 locale, as a
+// real client reads them.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Win1252.h"
+
+namespace {
+
+struct Options {
+  std::string log;
+  std::string className = "Ultima Online";
+  std::string title = "Ultima Online";
+  long closeAfter = -1;
+  long hangAfter = -1;
+};
+
+[[noreturn]] void usage() {
+  std::fprintf(stderr,
+               "usage: kalvox-standin-x11 --log FILE [--class NAME] [--title TITLE] "
+               "[--close-after N] [--hang-after N]\n");
+  std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) usage();
+    const char* value = argv[++i];
+    if (arg == "--log") options.log = value;
+    else if (arg == "--class") options.className = value;
+    else if (arg == "--title") options.title = value;
+    else if (arg == "--close-after") options.closeAfter = std::atol(value);
+    else if (arg == "--hang-after") options.hangAfter = std::atol(value);
+    else usage();
+  }
+  if (options.log.empty()) usage();
+  return options;
+}
+
+class Log {
+ public:
+  explicit Log(const std::string& path) : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)) {
+    if (fd_ < 0) {
+      std::perror(path.c_str());
+      std::exit(1);
+    }
+  }
+  // One write per event, so a reader never sees half of one.
+  void write(const std::string& lines) {
+    if (::write(fd_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) std::exit(1);
+  }
+
+ private:
+  int fd_;
+};
+
+// The characters of UTF-8 text as log lines; counts them.
+std::string characterLines(const std::string& utf8, long& characters) {
+  std::string lines;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    const auto bytes = kalvox::utf8ToWin1252(utf8.substr(pos, length));
+    char line[32];
+    if (bytes && bytes->size() == 1) {
+      std::snprintf(line, sizeof line, "char %02X\n", static_cast<unsigned char>((*bytes)[0]));
+    } else {
+      char32_t ch = lead & (0xFF >> (length + (length > 1)));
+      for (std::size_t i = 1; i < length && pos + i < utf8.size(); ++i) ch = (ch << 6) | (utf8[pos + i] & 0x3F);
+      std::snprintf(line, sizeof line, "char U+%04X\n", static_cast<unsigned>(ch));
+    }
+    lines += line;
+    ++characters;
+    pos += length;
+  }
+  return lines;
+}
+
+bool isModifier(KeySym keysym) { return IsModifierKey(keysym) || keysym == XK_Caps_Lock || keysym == XK_Shift_Lock; }
+
+[[noreturn]] void hang() {
+  for (;;) pause();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  Log log(options.log);
+
+  // The input method turns keys into text in the locale's encoding: make it UTF-8.
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8") || !XSupportsLocale()) {
+    std::fprintf(stderr, "kalvox-standin-x11: no UTF-8 locale for X\n");
+    return 1;
+  }
+  XSetLocaleModifiers("@im=none");
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "kalvox-standin-x11: cannot open display\n");
+    return 1;
+  }
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 100, 320, 120, 1,
+                                            BlackPixel(display, 0), WhitePixel(display, 0));
+  XSelectInput(display, window, KeyPressMask | StructureNotifyMask | FocusChangeMask);
+
+  std::string classBuffer = options.className;
+  XClassHint classHint{classBuffer.data(), classBuffer.data()};
+  XSetClassHint(display, window, &classHint);
+  XWMHints wmHints{};
+  wmHints.flags = InputHint | StateHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  XSetWMHints(display, window, &wmHints);
+  Xutf8SetWMProperties(display, window, options.title.c_str(), options.title.c_str(), nullptr, 0, nullptr,
+                       nullptr, nullptr);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(options.title.data()), static_cast<int>(options.title.size()));
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window, &deleteWindow, 1);
+
+  XIM inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
+  XIC inputContext = inputMethod ? XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                                             XNClientWindow, window, XNFocusWindow, window, nullptr)
+                                 : nullptr;
+  if (inputContext == nullptr) {
+    std::fprintf(stderr, "kalvox-standin-x11: no input method\n");
+    return 1;
+  }
+  XSetICFocus(inputContext);
+  XMapWindow(display, window);
+
+  long characters = 0;
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (XFilterEvent(&event, None)) continue;
+    if (event.type == MappingNotify) {
+      // As a well-behaved client does when the keyboard map changes.
+      XRefreshKeyboardMapping(&event.xmapping);
+    } else if (event.type == MapNotify) {
+      log.write("ready\n");
+      if (options.hangAfter == 0) hang();
+    } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
+      break;
+    } else if (event.type == KeyPress) {
+      char buffer[64];
+      KeySym keysym = NoSymbol;
+      Status status = 0;
+      const int length = Xutf8LookupString(inputContext, &event.xkey, buffer, sizeof buffer, &keysym, &status);
+      const bool hasText = (status == XLookupChars || status == XLookupBoth) && length > 0;
+      const bool hasKeysym = status == XLookupKeySym || status == XLookupBoth;
+      std::string lines;
+      if (hasKeysym && keysym == XK_Escape) {
+        lines = "key Escape\n";
+      } else if (hasKeysym && (keysym == XK_Return || keysym == XK_KP_Enter)) {
+        lines = "key Return\n";
+      } else if (hasText) {
+        lines = characterLines(std::string(buffer, static_cast<std::size_t>(length)), characters);
+      } else if (hasKeysym && !isModifier(keysym)) {
+        const char* name = XKeysymToString(keysym);
+        lines = std::string("key ") + (name ? name : "?") + "\n";
+      }
+      if (!lines.empty()) log.write(lines);
+      if (options.closeAfter >= 0 && characters >= options.closeAfter) break;
+      if (options.hangAfter > 0 && characters >= options.hangAfter) hang();
+    }
+  }
+  XDestroyIC(inputContext);
+  XCloseIM(inputMethod);
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+  return 0;
+}
