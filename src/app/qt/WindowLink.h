@@ -1,0 +1,24 @@
+#pragma once
+// The program's link to the window system: typing into the game client and reading the
+// foreground window's title, plus moving the main window's frame where the window manager would
+// not (parking it off screen).
+
+#include <memory>
+
+#include "FrameGeometry.h"
+#include "WindowSystem.h"
+
+namespace kalvox::ui {
+
+struct WindowLink {
+  std::unique_ptr<WindowSystem> windowSystem;
+  std::shared_ptr<void> placement;  // keeps the direct placement's connection open
+
+  // Lets frame read and move the shown window's frame straight at the X server.
+  void placeFramesDirectly(FrameGeometry& frame) const;
+};
+
+// Throws std::runtime_error when no X server can be reached.
+WindowLink connectWindowSystem();
+
+}  // namespace kalvox::ui
