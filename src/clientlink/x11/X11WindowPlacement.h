@@ -31,9 +31,11 @@ class X11WindowPlacement {
   // Puts the window's frame at the position, its size unchanged, and returns once it stands
   // there. The request goes to the window manager first; one that keeps application windows
   // partly on screen (openbox keeps a tenth of them visible) answers with another position, and
-  // then the frame is moved directly and the client told where it stands, as a window manager
-  // would. The window manager's idea of the position stays where it put the window, so a later
-  // request brings the window back the ordinary way. False when the window is gone.
+  // then the frame is moved directly (marked override-redirect for that one move, since the
+  // window manager redirects moves of its frames too) and the client told where it stands, as a
+  // window manager would. The window manager's idea of the position stays where it put the
+  // window, so a later request brings the window back the ordinary way. False when the window
+  // is gone or does not stand at the position in the end.
   bool moveOuterTo(WindowHandle window, ScreenPosition position);
 
   // Waits, at most the timeout, until the frame stands at the position; true when it does.
