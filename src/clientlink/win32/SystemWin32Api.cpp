@@ -1,0 +1,66 @@
+#include "SystemWin32Api.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace kalvox::win32 {
+namespace {
+
+HWND toHwnd(Hwnd window) { return reinterpret_cast<HWND>(window); }
+Hwnd fromHwnd(HWND window) { return reinterpret_cast<Hwnd>(window); }
+
+}  // namespace
+
+Hwnd SystemWin32Api::findWindow(const char* className) { return fromHwnd(::FindWindowA(className, nullptr)); }
+
+void SystemWin32Api::setForegroundWindow(Hwnd window) { ::SetForegroundWindow(toHwnd(window)); }
+
+std::uint32_t SystemWin32Api::mapVirtualKey(std::uint32_t code, std::uint32_t mapType) {
+  return ::MapVirtualKeyA(code, mapType);
+}
+
+void SystemWin32Api::sendInput(std::span<const KeyboardInput> records) {
+  std::vector<INPUT> inputs(records.size());  // value-initialised: every field not set is 0
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    inputs[i].type = records[i].type;
+    inputs[i].ki.wVk = records[i].wVk;
+    inputs[i].ki.wScan = records[i].wScan;
+    inputs[i].ki.dwFlags = records[i].dwFlags;
+    inputs[i].ki.time = records[i].time;
+    inputs[i].ki.dwExtraInfo = records[i].dwExtraInfo;
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+ThreadId SystemWin32Api::windowThreadId(Hwnd window) { return ::GetWindowThreadProcessId(toHwnd(window), nullptr); }
+
+ThreadId SystemWin32Api::currentThreadId() { return ::GetCurrentThreadId(); }
+
+bool SystemWin32Api::attachThreadInput(ThreadId from, ThreadId to, bool attach) {
+  return ::AttachThreadInput(from, to, attach ? TRUE : FALSE) != 0;
+}
+
+void SystemWin32Api::setFocus(Hwnd window) { ::SetFocus(toHwnd(window)); }
+
+Hwnd SystemWin32Api::getFocus() { return fromHwnd(::GetFocus()); }
+
+bool SystemWin32Api::sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+                                        std::intptr_t lParam, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutA(toHwnd(window), message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
+}
+
+std::int16_t SystemWin32Api::getKeyState(int virtualKey) { return ::GetKeyState(virtualKey); }
+
+Hwnd SystemWin32Api::getForegroundWindow() { return fromHwnd(::GetForegroundWindow()); }
+
+int SystemWin32Api::getWindowText(Hwnd window, char* buffer, int count) {
+  return ::GetWindowTextA(toHwnd(window), buffer, count);
+}
+
+std::uint64_t SystemWin32Api::tickCount() { return ::GetTickCount64(); }
+
+void SystemWin32Api::sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+}  // namespace kalvox::win32

@@ -1,0 +1,28 @@
+#pragma once
+// Win32Api over the real user32 and kernel32.
+
+#include "Win32Api.h"
+
+namespace kalvox::win32 {
+
+class SystemWin32Api final : public Win32Api {
+ public:
+  Hwnd findWindow(const char* className) override;
+  void setForegroundWindow(Hwnd window) override;
+  std::uint32_t mapVirtualKey(std::uint32_t code, std::uint32_t mapType) override;
+  void sendInput(std::span<const KeyboardInput> records) override;
+  ThreadId windowThreadId(Hwnd window) override;
+  ThreadId currentThreadId() override;
+  bool attachThreadInput(ThreadId from, ThreadId to, bool attach) override;
+  void setFocus(Hwnd window) override;
+  Hwnd getFocus() override;
+  bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                          std::uint32_t timeoutMs) override;
+  std::int16_t getKeyState(int virtualKey) override;
+  Hwnd getForegroundWindow() override;
+  int getWindowText(Hwnd window, char* buffer, int count) override;
+  std::uint64_t tickCount() override;
+  void sleep(std::uint32_t milliseconds) override;
+};
+
+}  // namespace kalvox::win32

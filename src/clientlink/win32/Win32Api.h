@@ -1,0 +1,66 @@
+#pragma once
+// The few user32/kernel32 calls the Win32 client link makes, behind an interface with plain
+// types, so the typing logic can be checked against a fake on any system. SystemWin32Api is
+// the real one.
+
+#include <cstdint>
+#include <span>
+
+namespace kalvox::win32 {
+
+using Hwnd = std::uintptr_t;  // 0 is no window
+using ThreadId = std::uint32_t;
+
+// One record for SendInput, field for field the keyboard kind of the system's INPUT.
+struct KeyboardInput {
+  std::uint32_t type = 0;
+  std::uint16_t wVk = 0;
+  std::uint16_t wScan = 0;
+  std::uint32_t dwFlags = 0;
+  std::uint32_t time = 0;
+  std::uintptr_t dwExtraInfo = 0;
+};
+
+inline constexpr std::uint32_t kInputKeyboard = 1;  // INPUT_KEYBOARD
+inline constexpr std::uint32_t kKeyEventKeyUp = 2;  // KEYEVENTF_KEYUP
+inline constexpr std::uint32_t kMapVirtualKeyToScanCode = 0;  // MAPVK_VK_TO_VSC
+inline constexpr std::uint32_t kWmChar = 0x0102;    // WM_CHAR
+
+class Win32Api {
+ public:
+  virtual ~Win32Api() = default;
+
+  // FindWindowA with the class and no window name.
+  virtual Hwnd findWindow(const char* className) = 0;
+  // SetForegroundWindow.
+  virtual void setForegroundWindow(Hwnd window) = 0;
+  // MapVirtualKeyA.
+  virtual std::uint32_t mapVirtualKey(std::uint32_t code, std::uint32_t mapType) = 0;
+  // SendInput with the records and the size of one INPUT.
+  virtual void sendInput(std::span<const KeyboardInput> records) = 0;
+  // GetWindowThreadProcessId without the process id; 0 for no window.
+  virtual ThreadId windowThreadId(Hwnd window) = 0;
+  // GetCurrentThreadId.
+  virtual ThreadId currentThreadId() = 0;
+  // AttachThreadInput; true on success.
+  virtual bool attachThreadInput(ThreadId from, ThreadId to, bool attach) = 0;
+  // SetFocus.
+  virtual void setFocus(Hwnd window) = 0;
+  // GetFocus.
+  virtual Hwnd getFocus() = 0;
+  // SendMessageTimeoutA with SMTO_ABORTIFHUNG: true when the window handled the message in
+  // time, false when it did not (hung, too slow, or no window).
+  virtual bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam, std::uint32_t timeoutMs) = 0;
+  // GetKeyState.
+  virtual std::int16_t getKeyState(int virtualKey) = 0;
+  // GetForegroundWindow.
+  virtual Hwnd getForegroundWindow() = 0;
+  // GetWindowTextA: the number of characters copied, the terminator not counted.
+  virtual int getWindowText(Hwnd window, char* buffer, int count) = 0;
+  // GetTickCount64 and Sleep, for the bounded waits.
+  virtual std::uint64_t tickCount() = 0;
+  virtual void sleep(std::uint32_t milliseconds) = 0;
+};
+
+}  // namespace kalvox::win32

@@ -1,0 +1,47 @@
+#pragma once
+// The client link on Windows: finds the client by window class, brings it to the front, presses
+// keys through the input stream and hands characters to the focused window as WM_CHAR messages.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "Win32Api.h"
+#include "WindowSystem.h"
+
+namespace kalvox::win32 {
+
+// How long the link waits for a client before it gives up, so that a hung or slow client can
+// delay a line but never freeze Kalvox.
+struct Waits {
+  // For a window brought to the front to be in front.
+  std::uint32_t frontMs = 1000;
+  // For the window in front to read a pressed key from its queue.
+  std::uint32_t keyTakenMs = 1000;
+  // For the focused window to handle one character.
+  std::uint32_t characterMs = 1000;
+};
+
+class Win32WindowSystem final : public WindowSystem {
+ public:
+  explicit Win32WindowSystem(std::unique_ptr<Win32Api> api, Waits waits = {});
+
+  WindowHandle findWindowByClass(std::string_view className) override;
+  // Asks for the window to come to the front and waits until it is there.
+  void bringToFront(WindowHandle window) override;
+  // Presses the key and releases it once the window in front has read the key-down (see the
+  // .cpp for why).
+  void tapKey(Key key) override;
+  void typeIntoWindow(WindowHandle window, std::string_view text) override;
+  std::string foregroundTitle() override;
+
+ private:
+  // The key-down and key-up records for SendInput.
+  std::array<KeyboardInput, 2> keyRecords(std::uint16_t code);
+  void waitUntilDown(std::uint16_t code);
+
+  std::unique_ptr<Win32Api> api_;
+  Waits waits_;
+};
+
+}  // namespace kalvox::win32

@@ -1,0 +1,157 @@
+#pragma once
+// A fake of the few Win32 calls, modelling what the ordering depends on: a window asked to come
+// to the front gets there only after a while (frontAfterSleeps); key events from SendInput go
+// to the thread in front and wait in its queue until it reads them (here: while the caller
+// sleeps, one event per sleep), whereas a WM_CHAR is handled as it is sent. A key shows as down
+// in the key state once the client has read its key-down, and only to a caller attached to it.
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Win32Api.h"
+
+namespace kalvox::win32::test {
+
+class FakeWin32Api : public Win32Api {
+ public:
+  // The scene: windows by class, the thread owning each window, the caller's thread.
+  std::map<std::string, Hwnd, std::less<>> windowsByClass;
+  std::map<Hwnd, ThreadId> threadOf;
+  ThreadId self = 1;
+  Hwnd foreground = 0;
+  std::map<Hwnd, Hwnd> focusPassesTo;  // a window that hands the focus on to a child
+  std::map<Hwnd, std::string> titles;
+  bool attachSucceeds = true;
+  bool clientReadsKeys = true;         // false: the thread in front never reads its queue
+  int frontAfterSleeps = 0;            // -1: a window asked to come to the front never does
+  int charactersHandled = -1;          // after this many characters the client stops; -1 never
+
+  // What happened, in order: every call but the clock's, and what the client received.
+  std::vector<std::string> calls;
+  std::vector<std::string> received;
+  std::vector<KeyboardInput> records;
+  std::uint64_t now = 0;
+
+  Hwnd findWindow(const char* className) override {
+    const auto found = windowsByClass.find(className);
+    const Hwnd window = found == windowsByClass.end() ? 0 : found->second;
+    log("find " + std::string(className) + " -> " + std::to_string(window));
+    return window;
+  }
+  void setForegroundWindow(Hwnd window) override {
+    log("front " + std::to_string(window));
+    if (window == 0 || frontAfterSleeps < 0) return;
+    askedToFront_ = window;
+    sleepsToFront_ = frontAfterSleeps;
+    if (sleepsToFront_ == 0) foreground = window;
+  }
+  std::uint32_t mapVirtualKey(std::uint32_t code, std::uint32_t mapType) override {
+    log("map " + std::to_string(code) + " " + std::to_string(mapType));
+    return mapType == 0 && code == 0x1B ? 0x01 : mapType == 0 && code == 0x0D ? 0x1C : 0;
+  }
+  void sendInput(std::span<const KeyboardInput> input) override {
+    log("sendInput " + std::to_string(input.size()));
+    records.insert(records.end(), input.begin(), input.end());
+    // Keys for a window of the caller's own thread are not read while the caller runs.
+    const ThreadId front = threadOf[foreground];
+    if (front != 0 && front != self) queue_.insert(queue_.end(), input.begin(), input.end());
+  }
+  ThreadId windowThreadId(Hwnd window) override {
+    const auto found = threadOf.find(window);
+    const ThreadId thread = found == threadOf.end() ? 0 : found->second;
+    log("thread " + std::to_string(window) + " -> " + std::to_string(thread));
+    return thread;
+  }
+  ThreadId currentThreadId() override {
+    log("self -> " + std::to_string(self));
+    return self;
+  }
+  bool attachThreadInput(ThreadId from, ThreadId to, bool attach) override {
+    const bool done = attachSucceeds && to != 0 && from != to;
+    log(std::string(attach ? "attach " : "detach ") + std::to_string(from) + " " + std::to_string(to) +
+        (done ? "" : " fails"));
+    if (done) attachedTo_ = attach ? to : 0;
+    return done;
+  }
+  void setFocus(Hwnd window) override {
+    log("setFocus " + std::to_string(window));
+    const auto passed = focusPassesTo.find(window);
+    focus_ = passed == focusPassesTo.end() ? window : passed->second;
+  }
+  Hwnd getFocus() override {
+    log("getFocus -> " + std::to_string(focus_));
+    return focus_;
+  }
+  bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                          std::uint32_t timeoutMs) override {
+    log("send " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+        std::to_string(lParam) + " " + std::to_string(timeoutMs));
+    if (window == 0 || charactersHandled == 0) {
+      now += window == 0 ? 0 : timeoutMs;
+      return false;
+    }
+    if (charactersHandled > 0) --charactersHandled;
+    if (message == kWmChar) received.push_back("char " + std::to_string(wParam));
+    return true;
+  }
+  std::int16_t getKeyState(int virtualKey) override {
+    const bool shared = attachedTo_ != 0 && attachedTo_ == threadOf[foreground];
+    const std::int16_t state = shared && down_[virtualKey] ? -32768 : 0;
+    log("keyState " + std::to_string(virtualKey) + " -> " + std::to_string(state));
+    return state;
+  }
+  Hwnd getForegroundWindow() override {
+    log("foreground -> " + std::to_string(foreground));
+    return foreground;
+  }
+  int getWindowText(Hwnd window, char* buffer, int count) override {
+    log("text " + std::to_string(window) + " " + std::to_string(count));
+    const std::string title = titles[window].substr(0, static_cast<std::size_t>(count - 1));
+    title.copy(buffer, title.size());
+    buffer[title.size()] = '\0';
+    return static_cast<int>(title.size());
+  }
+  std::uint64_t tickCount() override { return now; }
+  void sleep(std::uint32_t milliseconds) override {
+    log("sleep " + std::to_string(milliseconds));
+    now += milliseconds;
+    if (sleepsToFront_ > 0 && --sleepsToFront_ == 0) foreground = askedToFront_;
+    readOneKeyEvent();
+  }
+
+  // The calls that start with one of the prefixes, in order.
+  std::vector<std::string> callsStartingWith(std::initializer_list<std::string_view> prefixes) const {
+    std::vector<std::string> result;
+    for (const auto& call : calls) {
+      for (auto prefix : prefixes) {
+        if (call.starts_with(prefix)) {
+          result.push_back(call);
+          break;
+        }
+      }
+    }
+    return result;
+  }
+
+ private:
+  void log(std::string call) { calls.push_back(std::move(call)); }
+  void readOneKeyEvent() {
+    if (!clientReadsKeys || queue_.empty()) return;
+    const KeyboardInput event = queue_.front();
+    queue_.pop_front();
+    const bool down = (event.dwFlags & kKeyEventKeyUp) == 0;
+    down_[event.wVk] = down;
+    if (down) received.push_back("key " + std::to_string(event.wVk));
+  }
+
+  std::deque<KeyboardInput> queue_;
+  std::map<int, bool> down_;
+  Hwnd askedToFront_ = 0;
+  int sleepsToFront_ = 0;
+  ThreadId attachedTo_ = 0;
+  Hwnd focus_ = 0;
+};
+
+}  // namespace kalvox::win32::test

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "FakeWin32Api.h"
+#include "ScriptedDialogs.h"
+#include "SendToUO.h"
+#include "Win32WindowSystem.h"
+
+namespace kalvox::win32 {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// Kalvox runs on thread 1; the client's window 7 belongs to thread 2 and hands its focus to its
+// child 8, which takes the characters.
+class Win32Layer : public testing::Test {
+ protected:
+  Win32Layer() {
+    auto fake = std::make_unique<test::FakeWin32Api>();
+    api = fake.get();
+    api->threadOf = {{7, 2}, {8, 2}, {3, 1}};
+    api->focusPassesTo = {{7, 8}};
+    api->windowsByClass = {{"Ultima Online", 7}};
+    windows = std::make_unique<Win32WindowSystem>(std::move(fake), Waits{.frontMs = 400, .keyTakenMs = 500, .characterMs = 300});
+  }
+  test::FakeWin32Api* api;
+  std::unique_ptr<Win32WindowSystem> windows;
+};
+
+TEST_F(Win32Layer, TypingAttachesFocusesSendsEveryByteUnsignedToTheFocusAndDetaches) {
+  windows->typeIntoWindow(7, "a\xE4\x80");
+  EXPECT_EQ(api->calls, (Calls{"thread 7 -> 2", "self -> 1", "attach 1 2", "setFocus 7", "getFocus -> 8",
+                               "send 8 258 97 1 300", "send 8 258 228 1 300", "send 8 258 128 1 300",
+                               "detach 1 2"}));
+}
+
+TEST_F(Win32Layer, AFailedAttachSendsNothingAndDoesNotDetach) {
+  api->attachSucceeds = false;
+  windows->typeIntoWindow(7, "Hallo");
+  EXPECT_EQ(api->calls, (Calls{"thread 7 -> 2", "self -> 1", "attach 1 2 fails"}));
+  // A client that has closed leaves the handle without a thread: the attach fails the same way.
+  api->attachSucceeds = true;
+  api->calls.clear();
+  windows->typeIntoWindow(9, "Hallo");
+  EXPECT_EQ(api->calls, (Calls{"thread 9 -> 0", "self -> 1", "attach 1 0 fails"}));
+}
+
+TEST_F(Win32Layer, AWindowOfTheOwnThreadIsTypedIntoWithoutAttaching) {
+  windows->typeIntoWindow(3, "x");
+  EXPECT_EQ(api->calls, (Calls{"thread 3 -> 1", "self -> 1", "setFocus 3", "getFocus -> 3", "send 3 258 120 1 300",
+                               "detach 1 1 fails"}));
+}
+
+TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
+  api->charactersHandled = 2;
+  windows->typeIntoWindow(7, "abcdef");
+  EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
+  EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
+            (Calls{"send 8 258 97 1 300", "send 8 258 98 1 300", "send 8 258 99 1 300", "detach 1 2"}));
+}
+
+TEST_F(Win32Layer, KeyPressIsTwoRecordsDownThenUpWithEveryOtherField0) {
+  api->foreground = 3;  // a window of Kalvox's own thread: nothing to wait for, one SendInput
+  windows->tapKey(Key::Return);
+  api->foreground = 7;  // the client: key-down and key-up go out one by one
+  windows->tapKey(Key::Return);
+  EXPECT_EQ(api->callsStartingWith({"map", "sendInput"}), (Calls{"map 13 0", "map 13 0", "sendInput 2", "map 13 0",
+                                                                 "map 13 0", "sendInput 1", "sendInput 1"}));
+  ASSERT_EQ(api->records.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const KeyboardInput& record = api->records[i];
+    EXPECT_EQ(record.type, 1u);
+    EXPECT_EQ(record.wVk, 0x0D);
+    EXPECT_EQ(record.wScan, 0x1C);
+    EXPECT_EQ(record.dwFlags, i % 2 == 0 ? 0u : 2u);
+    EXPECT_EQ(record.time, 0u);
+    EXPECT_EQ(record.dwExtraInfo, 0u);
+  }
+}
+
+TEST_F(Win32Layer, KeyIsReleasedOnceTheThreadInFrontHasReadItsKeyDown) {
+  api->foreground = 7;
+  windows->tapKey(Key::Escape);
+  EXPECT_EQ(api->received, (Calls{"key 27"}));
+  EXPECT_EQ(api->callsStartingWith({"attach", "detach", "sendInput", "keyState", "sleep"}),
+            (Calls{"attach 1 2", "sendInput 1", "keyState 27 -> 0", "sleep 1", "keyState 27 -> -32768",
+                   "sendInput 1", "detach 1 2"}));
+}
+
+TEST_F(Win32Layer, KeyPressGivesUpWaitingAfterItsTimeLimit) {
+  api->foreground = 7;
+  api->clientReadsKeys = false;
+  windows->tapKey(Key::Escape);
+  EXPECT_EQ(api->now, 500u);
+  EXPECT_EQ(api->callsStartingWith({"sendInput", "detach"}), (Calls{"sendInput 1", "sendInput 1", "detach 1 2"}));
+  EXPECT_TRUE(api->received.empty());
+}
+
+TEST_F(Win32Layer, KeyPressWithNothingToWatchGoesOutWithoutWaiting) {
+  struct Case {
+    const char* name;
+    Hwnd foreground;
+    bool attachSucceeds;
+  };
+  for (const Case c : {Case{"no window in front", 0, true}, Case{"own thread in front", 3, true},
+                       Case{"attach refused", 7, false}}) {
+    api->foreground = c.foreground;
+    api->attachSucceeds = c.attachSucceeds;
+    api->calls.clear();
+    windows->tapKey(Key::Escape);
+    EXPECT_EQ(api->callsStartingWith({"sendInput", "keyState", "sleep", "detach"}), (Calls{"sendInput 2"})) << c.name;
+  }
+}
+
+TEST_F(Win32Layer, BringingToFrontWaitsUntilTheWindowIsInFrontWithinItsTimeLimit) {
+  api->foreground = 3;
+  api->frontAfterSleeps = 2;
+  windows->bringToFront(7);
+  EXPECT_EQ(api->calls, (Calls{"front 7", "foreground -> 3", "sleep 1", "foreground -> 3", "sleep 1",
+                               "foreground -> 7"}));
+  api->frontAfterSleeps = -1;  // from now on the system refuses
+  windows->bringToFront(7);    // already in front: no wait
+  windows->bringToFront(9);    // never comes: given up after 400 ms
+  EXPECT_EQ(api->now, 402u);
+  api->calls.clear();
+  windows->bringToFront(0);  // a client gone meanwhile: nothing to wait for
+  EXPECT_EQ(api->calls, (Calls{"front 0"}));
+}
+
+TEST_F(Win32Layer, ClientTakesEscapeKeyThenCharacter27ThenTheTextThenReturnThoughKeysAreQueued) {
+  kalvox::test::ScriptedDialogs dialogs;
+  api->foreground = 3;  // Kalvox's own window, just clicked
+  api->frontAfterSleeps = 3;
+  SendToUO("! Gr\xFC\xDF" "e", *windows, dialogs);
+  EXPECT_EQ(api->received, (Calls{"key 27", "char 27", "char 33", "char 32", "char 71", "char 114", "char 252",
+                                  "char 223", "char 101", "key 13"}));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Win32Layer, ForegroundTitleIsReadIntoABufferOf255) {
+  api->titles = {{7, "Ultima Online - " + std::string(300, 'x')}};
+  api->foreground = 7;
+  EXPECT_EQ(windows->foregroundTitle(), "Ultima Online - " + std::string(238, 'x'));
+  EXPECT_EQ(api->calls, (Calls{"foreground -> 7", "text 7 255"}));
+  api->foreground = 0;
+  EXPECT_EQ(windows->foregroundTitle(), "");
+}
+
+}  // namespace
+}  // namespace kalvox::win32
