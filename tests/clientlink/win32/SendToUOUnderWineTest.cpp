@@ -1,0 +1,277 @@
+// End to end on Windows (run under Wine): the real send sequence and Win32 layer type into the
+// stand-in client, whose record must show the Escape key, the character 27, the text and the
+// Return key, in this order, every time.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PlatformWindowSystem.h"
+#include "ScriptedDialogs.h"
+#include "SendToUO.h"
+#include "TempDir.h"
+#include "ToolPaths.h"
+
+namespace kalvox {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+// Wine shows the Linux file system as drive Z:.
+std::string windowsPath(std::string path) {
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return "Z:" + path;
+}
+
+// One argument as the C runtime splits a command line: quoted, with its quotes and the
+// backslashes before them escaped.
+std::string quoted(const std::string& argument) {
+  std::string result = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    result.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    result += c;
+  }
+  result.append(backslashes * 2, '\\');
+  return result + "\"";
+}
+
+class Process {
+ public:
+  // Starts the program; standard error goes to errorFile when one is given.
+  Process(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile = {}) {
+    std::string commandLine = quoted(program);
+    for (const auto& argument : arguments) commandLine += " " + quoted(argument);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    HANDLE error = nullptr;
+    if (!errorFile.empty()) {
+      SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+      error = CreateFileA(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+      startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+      startup.hStdError = error;
+    }
+    started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, error != nullptr, 0, nullptr, nullptr,
+                              &startup, &info_) != 0;
+    if (error != nullptr) CloseHandle(error);
+  }
+  ~Process() {
+    if (!started_) return;
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(info_.hProcess, 99);
+      WaitForSingleObject(info_.hProcess, 5000);
+    }
+    CloseHandle(info_.hThread);
+    CloseHandle(info_.hProcess);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool started() const { return started_; }
+  // The exit code, or -1 when the program has not ended within the time.
+  int exitCode(DWORD waitMs) {
+    if (WaitForSingleObject(info_.hProcess, waitMs) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return static_cast<int>(code);
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+  bool started_ = false;
+};
+
+std::string readFile(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string content;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) content.append(buffer, got);
+  CloseHandle(file);
+  return content;
+}
+
+Lines splitLines(const std::string& content) {
+  Lines lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(content.substr(start, end - start));
+  }
+  return lines;
+}
+
+// What the stand-in records for one line sent.
+Lines expectedFor(const std::string& text) {
+  Lines lines{"key 27", "char 27"};
+  for (unsigned char byte : text) lines.push_back("char " + std::to_string(byte));
+  lines.push_back("key 13");
+  return lines;
+}
+
+// Every character that Windows-1252 prints: ASCII, the typographic block from 0x80 and Latin-1.
+std::string printableWindows1252() {
+  std::string characters;
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    if (byte != 0x7F && !unassigned) characters += static_cast<char>(byte);
+  }
+  return characters;
+}
+
+// Kalvox's main window: in front before each line, as after the user's double-click.
+class MainWindow {
+ public:
+  MainWindow() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "KalvoxTestMainWindow";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(WS_EX_TOPMOST, windowClass.lpszClassName, "Kalvox 5.2", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              600, 100, 285, 523, nullptr, nullptr, windowClass.hInstance, nullptr);
+  }
+  ~MainWindow() { DestroyWindow(window_); }
+
+  // Puts the window in front and handles its messages until it is there; false if it never is.
+  bool comeToFront() {
+    SetForegroundWindow(window_);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    do {
+      pumpMessages();
+      if (GetForegroundWindow() == window_) return true;
+      Sleep(1);
+    } while (Clock::now() < deadline);
+    return false;
+  }
+  static void pumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+class UnderWine : public testing::Test {
+ protected:
+  // Starts the stand-in and waits until its window exists.
+  std::unique_ptr<Process> startClient(std::vector<std::string> options, const char* className = "Ultima Online") {
+    options.insert(options.begin(), {"--record", record});
+    auto client = std::make_unique<Process>(windowsPath(KALVOX_STANDIN_PATH), options);
+    EXPECT_TRUE(client->started());
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline && (FindWindowA(className, nullptr) == nullptr || recorded().empty())) Sleep(10);
+    EXPECT_NE(FindWindowA(className, nullptr), nullptr) << "the stand-in did not open its window";
+    seen = recorded().size();
+    return client;
+  }
+  Lines recorded() const { return splitLines(readFile(record)); }
+  // The lines recorded since the last call, once there are at least `count` of them (or after
+  // the time limit, however many there are then).
+  Lines nextRecorded(std::size_t count) {
+    Lines lines = recorded();
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (lines.size() < seen + count && Clock::now() < deadline) {
+      MainWindow::pumpMessages();
+      Sleep(2);
+      lines = recorded();
+    }
+    Lines fresh(lines.begin() + static_cast<std::ptrdiff_t>(std::min(seen, lines.size())), lines.end());
+    seen = lines.size();
+    return fresh;
+  }
+  void send(const std::string& text) {
+    ASSERT_TRUE(mainWindow.comeToFront());
+    SendToUO(text, *windows, dialogs);
+  }
+
+  test::TempDir dir;
+  std::string record = dir.file("record.txt");
+  std::size_t seen = 0;
+  MainWindow mainWindow;
+  std::unique_ptr<WindowSystem> windows = makePlatformWindowSystem();
+  test::ScriptedDialogs dialogs;
+};
+
+TEST_F(UnderWine, EscapeKeyCharacter27TextAndReturnArriveInOrderEveryTimeAlsoUnderLoad) {
+  auto client = startClient({});
+  std::mt19937 random(20240601);
+  const std::string alphabet = printableWindows1252();
+  std::vector<std::string> texts = {"", ".sound", "! Hallo", "; psst", ": winkt", alphabet};
+  constexpr int kRuns = 300;
+  while (texts.size() < kRuns) {
+    std::string text(std::uniform_int_distribution<std::size_t>(0, 40)(random), ' ');
+    for (char& c : text) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    texts.push_back(text);
+  }
+
+  int wrong = 0;
+  std::unique_ptr<Process> load;
+  const auto start = Clock::now();
+  for (int run = 0; run < kRuns; ++run) {
+    if (run == kRuns / 2) load = std::make_unique<Process>(windowsPath(KALVOX_BUSYLOOP_PATH), Lines{});
+    send(texts[run]);
+    const Lines expected = expectedFor(texts[run]);
+    const Lines got = nextRecorded(expected.size());
+    if (got != expected) {
+      ++wrong;
+      ADD_FAILURE() << "run " << run << (load ? " (under load)" : "") << ": got " << testing::PrintToString(got)
+                    << "\nexpected " << testing::PrintToString(expected);
+    }
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("%d lines in %.1f s (%.1f ms per line), the second half under load\n", kRuns, seconds,
+              1000 * seconds / kRuns);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(UnderWine, AnOrionClientIsFoundByItsClass) {
+  auto client = startClient({"--orion", "--title", "Orion - Held"}, "Ultima Online Orion");
+  send("Hallo Orion");
+  EXPECT_EQ(nextRecorded(expectedFor("Hallo Orion").size()), expectedFor("Hallo Orion"));
+}
+
+TEST_F(UnderWine, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
+  send("Hallo");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Bitte zuerst einen entsprechenden Client starten.");
+}
+
+// The client's thread stops reading messages after the third character. Each line may wait for
+// it a bounded time, but the sender goes on.
+TEST_F(UnderWine, AHungClientDelaysTheSenderButNeverFreezesIt) {
+  auto client = startClient({"--hang-after", "3"});
+  for (int line = 0; line < 2; ++line) {
+    const auto start = Clock::now();
+    send("abcdefgh");
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "line " << line;
+  }
+  EXPECT_EQ(nextRecorded(5), (Lines{"key 27", "char 27", "char 97", "char 98", "hanging"}));
+}
+
+TEST_F(UnderWine, AClientClosingInTheMiddleOfALineEndsTheLine) {
+  auto client = startClient({"--close-after", "4"});
+  send("abcdefgh");
+  EXPECT_EQ(client->exitCode(10000), 0);
+  EXPECT_EQ(nextRecorded(6), (Lines{"key 27", "char 27", "char 97", "char 98", "char 99"}));
+}
+
+}  // namespace
+}  // namespace kalvox

@@ -1,0 +1,121 @@
+// A stand-in for the game client on Windows: a window of the client's class that writes down
+// every key press of Escape and Return and every character it is handed, in the order they
+// arrive, so a test can read back what a sender typed.
+//
+//   standin-win32 --record FILE [--class NAME | --orion] [--title TEXT]
+//                 [--hang-after N] [--close-after N]
+//
+// The record file gets one line per event, written through at once:
+//   ready          the window exists
+//   key 27         WM_KEYDOWN of Escape (key 13: Return)
+//   char N         WM_CHAR with the byte N (0 to 255)
+// --hang-after N stops reading messages after the N-th character (a hung client);
+// --close-after N closes the window after the N-th character.
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Settings {
+  std::string className = "Ultima Online";
+  std::string title = "Ultima Online";
+  std::string recordPath;
+  long hangAfter = -1;
+  long closeAfter = -1;
+};
+
+Settings settings;
+HANDLE record = INVALID_HANDLE_VALUE;
+long characters = 0;
+
+void write(const std::string& line) {
+  const std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(record, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+void characterArrived(HWND window, WPARAM wParam) {
+  write("char " + std::to_string(static_cast<unsigned>(wParam & 0xFF)));
+  ++characters;
+  if (characters == settings.hangAfter) {
+    write("hanging");
+    Sleep(INFINITE);
+  }
+  if (characters == settings.closeAfter) DestroyWindow(window);
+}
+
+LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE || wParam == VK_RETURN) write("key " + std::to_string(wParam));
+      return 0;
+    case WM_CHAR:
+      characterArrived(window, wParam);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+bool parse(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (option == "--orion") {
+      settings.className = "Ultima Online Orion";
+    } else if (option == "--class" && hasValue) {
+      settings.className = argv[++i];
+    } else if (option == "--title" && hasValue) {
+      settings.title = argv[++i];
+    } else if (option == "--record" && hasValue) {
+      settings.recordPath = argv[++i];
+    } else if (option == "--hang-after" && hasValue) {
+      settings.hangAfter = std::strtol(argv[++i], nullptr, 10);
+    } else if (option == "--close-after" && hasValue) {
+      settings.closeAfter = std::strtol(argv[++i], nullptr, 10);
+    } else {
+      return false;
+    }
+  }
+  return !settings.recordPath.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!parse(argc, argv)) {
+    MessageBoxA(nullptr, "standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] "
+                "[--hang-after N] [--close-after N]", "standin-win32", MB_OK);
+    return 2;
+  }
+  record = CreateFileA(settings.recordPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+  if (record == INVALID_HANDLE_VALUE) return 1;
+
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = windowProcedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = settings.className.c_str();
+  if (!RegisterClassA(&windowClass)) return 1;
+  HWND window = CreateWindowExA(0, settings.className.c_str(), settings.title.c_str(),
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+  if (window == nullptr) return 1;
+  write("ready");
+
+  // No TranslateMessage: the client takes a key press as a key, so Escape and Return must not
+  // turn into characters of their own here; the characters come only from the sender.
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  CloseHandle(record);
+  return 0;
+}
