@@ -254,6 +254,25 @@ TEST_F(UnderWine, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
   EXPECT_EQ(dialogs.shown[0].text, "Bitte zuerst einen entsprechenden Client starten.");
 }
 
+TEST_F(UnderWine, KalvoxSendTypesALineOrPrintsTheNoticeWhenNoClientRuns) {
+  const std::string errors = dir.file("errors.txt");
+  {
+    ASSERT_TRUE(mainWindow.comeToFront());
+    Process sender(windowsPath(KALVOX_SEND_PATH), {"Hallo"}, errors);
+    EXPECT_EQ(sender.exitCode(30000), 1);
+  }
+  EXPECT_NE(readFile(errors).find("Bitte zuerst einen entsprechenden Client starten."), std::string::npos)
+      << readFile(errors);
+
+  auto client = startClient({});
+  for (const std::string text : {"! Hallo \"Welt\" \\", "; Gr\xFC\xDF" "e \x80 \xE4\xF6\xFC", ".sound", ": winkt"}) {
+    ASSERT_TRUE(mainWindow.comeToFront());
+    Process sender(windowsPath(KALVOX_SEND_PATH), {text}, errors);
+    EXPECT_EQ(sender.exitCode(30000), 0) << readFile(errors);
+    EXPECT_EQ(nextRecorded(expectedFor(text).size()), expectedFor(text)) << text;
+  }
+}
+
 // The client's thread stops reading messages after the third character. Each line may wait for
 // it a bounded time, but the sender goes on.
 TEST_F(UnderWine, AHungClientDelaysTheSenderButNeverFreezesIt) {
