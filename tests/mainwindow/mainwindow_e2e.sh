@@ -13,6 +13,7 @@ work=$(mktemp -d)
 trap 'session_end; rm -rf "$work"' EXIT
 session_fail() {
   echo "FAILED: $*" >&2
+  [ -n "${main:-}" ] && echo "main window: $(outer_geometry "$main"), active: $(xdotool getactivewindow 2>/dev/null)" >&2
   echo "--- kalvox:" >&2; cat "$work/kalvox.log" >&2 2>/dev/null || true
   echo "--- stand-in:" >&2; cat "$work/standin.log" >&2 2>/dev/null || true
   import -window root "${TMPDIR:-/tmp}/kalvox-mainwindow-e2e-failure.png" 2>/dev/null || true
@@ -21,6 +22,13 @@ session_fail() {
 expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] || session_fail "$1: got '$2', expected '$3'"
 }
+
+# Conditions for wait_for, evaluated afresh at every try.
+geometry_is() { [ "$(outer_geometry "$main")" = "$1" ]; }
+position_is() { [ "$(outer_geometry "$main" | cut -d" " -f1,2)" = "$1" ]; }
+width_is_not() { [ "$(outer_geometry "$main" | cut -d" " -f3)" != "$1" ]; }
+texts_received() { [ "$(grep -c 'key Return' "$work/standin.log")" -ge "$1" ]; }
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 session_start "$work"
 
@@ -43,7 +51,7 @@ main=$(window_named '^Kalvox 5\.2$')
 # --- The stored outer frame, decorations included.
 extents=$(xprop -id "$main" _NET_FRAME_EXTENTS)
 [[ $extents == *=* ]] || session_fail "the window manager drew no frame"
-wait_for 5 "the outer frame at 150,120 sized 330x420" test "$(outer_geometry "$main")" = "150 120 330 420"
+wait_for 5 "the outer frame at 150,120 sized 330x420" geometry_is "150 120 330 420"
 
 # --- Sending. The list starts below the caption strip (16), tool bar (30) and file-name bar (20),
 # inside a one-pixel frame; lines are 16 pixels high. Tool buttons are 28 wide, separators 8.
@@ -64,7 +72,7 @@ double_click_line() {
   activate_main
   xdotool mousemove --sync --window "$main" 60 "$(line_y "$1")" click --repeat 2 --delay 60 1
   sent=$((sent + 1))
-  wait_for 10 "text $sent at the stand-in" test "$(grep -c 'key Return' "$work/standin.log")" -ge "$sent"
+  wait_for 10 "text $sent at the stand-in" texts_received "$sent"
 }
 
 double_click_line 0
@@ -75,7 +83,7 @@ double_click_line 0
 click_button 4  # the emote view: lines go out unchanged
 double_click_line 0
 click_button 3  # the sound window
-wait_for 10 "the sound command" test "$(grep -c 'key Return' "$work/standin.log")" -ge 5
+wait_for 10 "the sound command" texts_received 5
 
 expected=$(printf '%s\n' "Hallo Welt" "! Grüße, Jörg! Das kostet 5 €" "; Hallo Welt" ": winkt freundlich" ".sound")
 expect "texts the client received" "$(standin_texts "$work/standin.log")" "$expected"
@@ -86,17 +94,17 @@ session_spawn "$work/other.out" "$standin" --log "$work/other.log" --class Notiz
 wait_for 10 "the other program" grep -qx ready "$work/other.log"
 other=$(window_named '^Notizen$')
 xdotool windowactivate --sync "$other"
-wait_for 5 "the main window parked" eval '[ "$(outer_geometry "$main" | cut -d" " -f1,2)" = "-5000 -5000" ]'
+wait_for 5 "the main window parked" position_is "-5000 -5000"
 xdotool windowactivate --sync "$main"
-wait_for 5 "the main window back" test "$(outer_geometry "$main")" = "150 120 330 420"
+wait_for 5 "the main window back" geometry_is "150 120 330 420"
 
 # --- Closing through the window manager (its Alt+F4 sends WM_DELETE_WINDOW) stores the outer
 # frame as it stands and the macro file.
 xdotool windowsize --sync "$main" 360 500
-wait_for 5 "the new size" eval '[ "$(outer_geometry "$main" | cut -d" " -f3)" != 330 ]'
+wait_for 5 "the new size" width_is_not 330
 read -r left top width height <<<"$(outer_geometry "$main")"
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-wait_for 10 "Kalvox to end" eval '! kill -0 '"$kalvoxPid"' 2>/dev/null'
+wait_for 10 "Kalvox to end" has_ended "$kalvoxPid"
 printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' "$left" "$top" "$width" "$height" "$macros" \
   >"$work/expected-options"
 cmp -s "$options" "$work/expected-options" ||

@@ -19,13 +19,15 @@ mkdir -m 700 "$work/runtime"
 XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" session_spawn "$work/kalvox.log" "$kalvox"
 wait_for 15 "the main window" has_window '^Kalvox 5\.2$'
 main=$(window_named '^Kalvox 5\.2$')
-wait_for 5 "the stored size" test "$(outer_geometry "$main")" = "30 30 301 300"
+geometry_is() { [ "$(outer_geometry "$main")" = "$1" ]; }
+wait_for 5 "the stored size" geometry_is "30 30 301 300"
 strip_is_yellow() { import -window "$main" -crop 1x1+290+8 txt:- | grep -q ' yellow$'; }
 xdotool windowactivate --sync "$main"
 # Select the third line, as a user who has just sent it.
 xdotool mousemove --sync --window "$main" 60 $((67 + 16 * 2 + 8)) click 1
 xdotool mousemove --sync 700 500
-wait_for 5 "the strip at rest" eval '! strip_is_yellow'
+strip_at_rest() { ! strip_is_yellow; }
+wait_for 5 "the strip at rest" strip_at_rest
 shot() {  # the window with its frame, the pointer drawn in
   import -screen -window root -crop "$(outer_geometry "$main" | awk '{print $3 "x" $4 "+" $1 "+" $2}')" +repage "$1"
 }
