@@ -15,7 +15,7 @@ struct X11Timing {
   // How long after its last press a keycode bound to a character missing from the map keeps
   // that binding before it may change or be restored: the time a client may take to read the
   // key (see SpareKeyBindings).
-  std::chrono::milliseconds remapSettle{100};
+  std::chrono::milliseconds remapSettle{250};
 };
 
 class X11WindowSystem : public WindowSystem {

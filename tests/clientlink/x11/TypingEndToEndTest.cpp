@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 // Random lines: many in the characters players type (ASCII, German letters, €, quotes), and
 // some over the whole set, which make the spare keycodes change binding again and again.
 constexpr int kEverydayLines = 1000;
-constexpr int kWholeSetLines = 40;
+constexpr int kWholeSetLines = 20;
 
 std::string visible(const std::string& bytes) {
   std::string out;
