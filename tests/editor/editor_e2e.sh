@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
-# End to end under a virtual X server: the macro editor opens; four speech texts and an emote go
-# in through the entry dialog; a real drag moves the first speech text onto the third; the save
-# dialog takes a name without extension; after closing, the file holds the expected bytes.
-# Usage: editor_e2e.sh kalvox path/to/kalvox
-#          the main window opens the editor, and after closing it shows the file's list
-#        editor_e2e.sh host path/to/editor_host
-#          the editor alone, hosted by a test driver that ends when the editor closes
+# End to end under a virtual X server: the main window opens the macro editor; four speech texts
+# and an emote go in through the entry dialog; a real drag moves the first speech text onto the
+# third; the save dialog takes a name without extension; after closing, the file holds the
+# expected bytes and the main window shows its list.
+# Usage: editor_e2e.sh path/to/kalvox
 set -euo pipefail
-mode=$1 program=$2
+kalvox=$1
 work=$(mktemp -d)
 pids=()
 
@@ -66,17 +64,14 @@ waitFor 10 "the window manager" test -e "$work/wm-ready"
 setxkbmap -layout de
 
 mkdir -m 700 "$work/runtime"
-XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/kalvox.log" 2>&1 &
-programPid=$!
-pids+=($programPid)
-if [ "$mode" = kalvox ]; then
-  waitFor 15 "the main window" hasWindow '^Kalvox 5\.2$'
-  main=$(windowNamed '^Kalvox 5\.2$')
-  xdotool mousemove 1270 1010  # the pointer off every window: no hover colours in the pictures
-  emptyList=$(bluePixels "$main")
-  # The main window's ToolButton1, the first button of its tool bar below the 16-pixel strip.
-  clickAt "$main" 14 30
-fi
+XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" "$kalvox" >"$work/kalvox.log" 2>&1 &
+pids+=($!)
+waitFor 15 "the main window" hasWindow '^Kalvox 5\.2$'
+main=$(windowNamed '^Kalvox 5\.2$')
+xdotool mousemove 1270 1010  # the pointer off every window: no hover colours in the pictures
+emptyList=$(bluePixels "$main")
+# The main window's ToolButton1, the first button of its tool bar below the 16-pixel strip.
+clickAt "$main" 14 30
 waitFor 15 "the editor" hasWindow '^Bearbeitung der Macros$'
 editor=$(windowNamed '^Bearbeitung der Macros$')
 
@@ -122,16 +117,11 @@ printf 'B\r\nC\r\nA Gr\xfc\xdfe\r\nD\r\n: winkt\r\n' >"$work/expected"
 waitFor 10 "the macro file" fileHolds "$work/Makros.mpd" "$work/expected"
 waitFor 10 "the editor's caption" hasWindow '^Bearbeitung der Macros: Makros\.mpd$'
 
-# Everything is saved: closing asks nothing.
+# Everything is saved: closing asks nothing, and the main window reloads: its list shows the
+# file's speech lines with the first one selected, in blue.
 clickAt "$editor" "${closeButton[@]}"
 waitFor 10 "the editor to close" hasNoWindow '^Bearbeitung der Macros'
-if [ "$mode" = kalvox ]; then
-  # The main window shows the file's speech lines, the first one selected.
-  xdotool mousemove 1270 1010
-  listShown() { (($(bluePixels "$main") >= emptyList + 16 * 100)); }
-  waitFor 10 "a selected line in the main window's list" listShown
-else
-  programEnded() { ! kill -0 "$programPid"; }
-  waitFor 10 "the editor's host to end" programEnded
-fi
+xdotool mousemove 1270 1010
+listShown() { (($(bluePixels "$main") >= emptyList + 16 * 100)); }
+waitFor 10 "a selected line in the main window's list" listShown
 echo "editor end-to-end run passed"
