@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <string_view>
+
 #include "TopLevelWindows.h"
 #include "Win1252.h"
 #include "XConnection.h"
@@ -22,6 +24,19 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
     ch = (ch << 6) | (static_cast<unsigned char>(s[pos++]) & 0x3F);
   }
   return ch;
+}
+
+// Characters the code page lacks become "?".
+std::string utf8ToWin1252Replacing(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto ch = decodeUtf8(utf8, pos);
+    const auto byte = ch ? unicodeToWin1252(*ch) : std::nullopt;
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
 }
 
 std::string latin1ToWin1252(std::string_view latin1) {
@@ -56,18 +71,6 @@ std::string legacyTitle(Display* display, Window window) {
 }
 
 }  // namespace
-
-std::string utf8ToWin1252Replacing(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto ch = decodeUtf8(utf8, pos);
-    const auto byte = ch ? unicodeToWin1252(*ch) : std::nullopt;
-    out += byte ? static_cast<char>(*byte) : '?';
-  }
-  return out;
-}
 
 Window foregroundWindow(Display* display) {
   const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);

@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 
 #include <string>
-#include <string_view>
 
 namespace kalvox::x11 {
 
@@ -15,7 +14,5 @@ Window foregroundWindow(Display* display);
 // The window's title in Windows-1252: _NET_WM_NAME, else WM_NAME. Characters the code page lacks
 // become "?", as Windows shows such a title to a program that reads it in its code page.
 std::string windowTitle(Display* display, Window window);
-
-std::string utf8ToWin1252Replacing(std::string_view utf8);
 
 }  // namespace kalvox::x11

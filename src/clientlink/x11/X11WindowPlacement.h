@@ -3,7 +3,6 @@
 // corner of its frame (of the window itself without a window manager), in root coordinates.
 // Brings in no X11 header, so toolkit code may use it beside its own windows.
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,9 +36,6 @@ class X11WindowPlacement {
   // window, so a later request brings the window back the ordinary way. False when the window
   // is gone or does not stand at the position in the end.
   bool moveOuterTo(WindowHandle window, ScreenPosition position);
-
-  // Waits, at most the timeout, until the frame stands at the position; true when it does.
-  bool waitForOuterPosition(WindowHandle window, ScreenPosition position, std::chrono::milliseconds timeout);
 
  private:
   struct State;

@@ -21,8 +21,6 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   Display* display() const { return display_; }
-  Window root() const { return DefaultRootWindow(display_); }
-  Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
 
  private:
   Display* display_;

@@ -3,6 +3,8 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "KeyboardLayout.h"
@@ -38,7 +40,24 @@ class CapsLockReleased {
   bool wasLocked_ = false;
 };
 
-// Each event waits for the server, so the keys reach the client one by one in order.
+// A hotkey that starts the typing may still be held down: its Control or Alt would turn the
+// letters into commands, its Shift into capitals. The typing waits until the user lets go, at
+// most this long.
+constexpr std::chrono::seconds kModifierReleaseLimit{2};
+
+void waitForModifiersReleased(Display* display) {
+  const auto deadline = std::chrono::steady_clock::now() + kModifierReleaseLimit;
+  for (;;) {
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success || state.base_mods == 0) return;
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Events go out at once, in order; a round trip per event would halve the speed and changes
+// nothing the client sees. The batch ends with one (see type), so the server has handled every
+// key before the batch counts as pressed.
 void fakeKey(Display* display, KeyCode keycode, bool down) {
   XTestFakeKeyEvent(display, keycode, down ? True : False, CurrentTime);
   XFlush(display);
@@ -59,6 +78,7 @@ XTestTypist::XTestTypist(Display* display, SpareKeyBindings& bindings) : display
 
 void XTestTypist::type(std::string_view text) {
   if (text.empty()) return;
+  waitForModifiersReleased(display_);
   CapsLockReleased capsLock(display_);
   bindings_.sync();
   const KeyboardLayout layout = KeyboardLayout::read(display_, bindings_.boundKeycodes());

@@ -17,7 +17,8 @@ class XTestTypist {
   // Presses and releases one key per byte, with Shift and AltGr held as the map requires. A
   // character missing from the map is bound to a spare keycode (see SpareKeyBindings); the byte 27 is
   // the Escape key, 13 Return, 9 Tab, 8 BackSpace. Other control bytes and the code page's
-  // unassigned bytes are left out: no key types them. Caps Lock is released while typing.
+  // unassigned bytes are left out: no key types them. Caps Lock is released while typing, and
+  // modifier keys still held down (a hotkey) are waited for, at most two seconds.
   void type(std::string_view text);
 
  private:

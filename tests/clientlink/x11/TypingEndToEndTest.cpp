@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "ScriptedDialogs.h"
 #include "SendToUO.h"
@@ -15,6 +16,8 @@
 
 // After GoogleTest: Xlib defines macros such as None and Bool.
 #include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace kalvox::test {
 namespace {
@@ -142,6 +145,26 @@ TEST_P(TypingEndToEnd, CapsLockAndTheActiveLayoutGroupAreMinded) {
   const XkbStateRec after = keyboardState(display);
   EXPECT_TRUE(after.locked_mods & LockMask) << "Caps Lock is locked again";
   EXPECT_EQ(after.locked_group, 1);
+}
+
+TEST_P(TypingEndToEnd, AHotkeyStillHeldDownIsWaitedFor) {
+  const auto client = startClient("client.log");
+  // The user still holds Shift and Control of the hotkey that started the sending, and lets go
+  // a moment later.
+  Display* display = server.display();
+  const std::vector<KeyCode> held{XKeysymToKeycode(display, XK_Shift_L), XKeysymToKeycode(display, XK_Control_L)};
+  for (KeyCode key : held) XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XSync(display, False);
+  std::thread user([&] {
+    std::this_thread::sleep_for(300ms);
+    Display* own = XOpenDisplay(server.name().c_str());
+    for (KeyCode key : held) XTestFakeKeyEvent(own, key, False, CurrentTime);
+    XCloseDisplay(own);
+  });
+  SendToUO("abc xyz", windows, dialogs);
+  user.join();
+  client->waitForReceived(sentLine("abc xyz").size(), 10s);
+  EXPECT_EQ(client->received(), sentLine("abc xyz"));
 }
 
 TEST_P(TypingEndToEnd, RandomLinesArriveWithNothingWrongDroppedOrReordered) {
