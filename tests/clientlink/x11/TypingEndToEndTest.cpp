@@ -211,6 +211,22 @@ TEST_P(TypingEndToEnd, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
   EXPECT_EQ(editor->received(), "#");
 }
 
+TEST_P(TypingEndToEnd, AClientClosingMidwayOrHangingNeverStopsTheSender) {
+  auto closing = startClient("closing.log", {"--close-after", "3"});
+  SendToUO("abcdef", windows, dialogs);
+  ASSERT_TRUE(closing->process().waitForExit(10s)) << "the client closes after three characters";
+  EXPECT_EQ(closing->received(), "\x1b\x1b" "abc");
+  SendToUO("abcdef", windows, dialogs);
+  EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Bitte zuerst einen entsprechenden Client starten."});
+
+  // A client that reads no input any more: the keys wait at the server, the sender goes on.
+  const auto hanging = startClient("hanging.log", {"--hang-after", "0"});
+  SendToUO(cp1252("Hallo ä"), windows, dialogs);
+  SendToUO(cp1252("Hallo ö"), windows, dialogs);
+  EXPECT_EQ(hanging->received(), "");
+  EXPECT_TRUE(hanging->process().running());
+}
+
 TEST_P(TypingEndToEnd, KalvoxSendTypesItsArgumentAndReportsAMissingClient) {
   const std::string output = temp.file("send.out");
   const auto send = [&](const std::string& text) {
