@@ -125,6 +125,20 @@ TEST_F(Hauptformular, EditorIsModalWithTheTimerOffAndTheListIsReloadedAfter) {
   EXPECT_EQ(window->ListBox1->lines().toStrings(), std::vector<std::string>{"Neu"});
 }
 
+TEST_F(Hauptformular, StartUpThatFailsStillShowsTheWindowAndReportsTheError) {
+  // An options file that exists but cannot be read, even by root.
+  if (!std::filesystem::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+  std::filesystem::create_symlink("/proc/self/mem", optionsFilePath(dataDir()));
+  test::errorBoxes().shown.clear();
+  window = std::make_unique<THauptformular>(state, dialogs, windowSystem);
+  QTimer::singleShot(0, window.get(), [&] { window->show(); });  // as the program entry does
+  ASSERT_TRUE(test::processEventsUntil([&] { return window->isVisible() && !test::errorBoxes().shown.empty(); }));
+  EXPECT_EQ(test::errorBoxes().shown[0].title, "Kalvox 5.2");
+  EXPECT_EQ(test::errorBoxes().shown[0].text.rfind("Datei " + optionsFilePath(dataDir()) + " kann nicht ge\xF6" "ffnet werden. ", 0), 0u)
+      << test::errorBoxes().shown[0].text;
+  EXPECT_TRUE(window->Timer1->isActive());
+}
+
 TEST_F(Hauptformular, CloseWritesTheSettingsOrStaysOpenWhenItCannot) {
   start("X|40\r\nY|30\r\nBreite|320\r\nH\xF6he|400\r\nDateiname|" + macroFile + "\r\n");
   std::filesystem::remove(optionsFilePath(dataDir()));
