@@ -61,6 +61,12 @@ int SystemWin32Api::getWindowText(Hwnd window, char* buffer, int count) {
 
 std::uint64_t SystemWin32Api::tickCount() { return ::GetTickCount64(); }
 
-void SystemWin32Api::sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+void SystemWin32Api::sleep(std::uint32_t milliseconds) {
+  // Messages that other threads send to this one are handled while it waits, so a client that
+  // sends one to Kalvox's window cannot stall both; posted ones (timer ticks among them) wait.
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE);
+  MSG message;
+  ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
 
 }  // namespace kalvox::win32

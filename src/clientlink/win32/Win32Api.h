@@ -24,6 +24,7 @@ struct KeyboardInput {
 inline constexpr std::uint32_t kInputKeyboard = 1;  // INPUT_KEYBOARD
 inline constexpr std::uint32_t kKeyEventKeyUp = 2;  // KEYEVENTF_KEYUP
 inline constexpr std::uint32_t kMapVirtualKeyToScanCode = 0;  // MAPVK_VK_TO_VSC
+inline constexpr std::uint32_t kWmNull = 0x0000;    // WM_NULL
 inline constexpr std::uint32_t kWmChar = 0x0102;    // WM_CHAR
 
 class Win32Api {
@@ -58,8 +59,9 @@ class Win32Api {
   virtual Hwnd getForegroundWindow() = 0;
   // GetWindowTextA: the number of characters copied, the terminator not counted.
   virtual int getWindowText(Hwnd window, char* buffer, int count) = 0;
-  // GetTickCount64 and Sleep, for the bounded waits.
+  // GetTickCount64, for the bounded waits.
   virtual std::uint64_t tickCount() = 0;
+  // Waits up to the time, handling only the messages other threads send to this one.
   virtual void sleep(std::uint32_t milliseconds) = 0;
 };
 

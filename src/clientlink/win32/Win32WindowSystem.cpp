@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <cstdio>
 
 namespace kalvox::win32 {
 
@@ -21,11 +20,14 @@ WindowHandle Win32WindowSystem::findWindowByClass(std::string_view className) {
 }
 
 // The foreground changes only once the window's thread has taken the activation; until then
-// a key press goes to the window that was in front before (or nowhere). So the request waits,
-// a bounded time, until the window is in front.
+// a key press goes to the window that was in front before, or nowhere. The activation, and the
+// deactivation an earlier change of the foreground may still have pending there, reach that
+// thread as messages sent ahead of a WM_NULL: once it has handled the WM_NULL, what it reports
+// as in front stays so. Then the request waits, a bounded time, until the window is in front.
+// A window that does not handle the WM_NULL in time cannot take the activation either.
 void Win32WindowSystem::bringToFront(WindowHandle window) {
   api_->setForegroundWindow(window);
-  if (window == 0) return;
+  if (window == 0 || !api_->sendMessageTimeout(window, kWmNull, 0, 0, waits_.frontMs)) return;
   const std::uint64_t deadline = api_->tickCount() + waits_.frontMs;
   while (api_->getForegroundWindow() != window && api_->tickCount() < deadline) api_->sleep(kPollMs);
 }

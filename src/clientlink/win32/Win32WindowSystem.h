@@ -14,7 +14,8 @@ namespace kalvox::win32 {
 // How long the link waits for a client before it gives up, so that a hung or slow client can
 // delay a line but never freeze Kalvox.
 struct Waits {
-  // For a window brought to the front to be in front.
+  // For a window brought to the front to be in front (twice at most: for its thread to take
+  // the activation, then for the window to show as in front).
   std::uint32_t frontMs = 1000;
   // For the window in front to read a pressed key from its queue.
   std::uint32_t keyTakenMs = 1000;

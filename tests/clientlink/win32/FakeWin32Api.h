@@ -26,7 +26,7 @@ class FakeWin32Api : public Win32Api {
   bool attachSucceeds = true;
   bool clientReadsKeys = true;         // false: the thread in front never reads its queue
   int frontAfterSleeps = 0;            // -1: a window asked to come to the front never does
-  int charactersHandled = -1;          // after this many characters the client stops; -1 never
+  int messagesHandled = -1;            // after this many sent messages the client stops; -1 never
 
   // What happened, in order: every call but the clock's, and what the client received.
   std::vector<std::string> calls;
@@ -88,11 +88,11 @@ class FakeWin32Api : public Win32Api {
                           std::uint32_t timeoutMs) override {
     log("send " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
         std::to_string(lParam) + " " + std::to_string(timeoutMs));
-    if (window == 0 || charactersHandled == 0) {
+    if (window == 0 || messagesHandled == 0) {
       now += window == 0 ? 0 : timeoutMs;
       return false;
     }
-    if (charactersHandled > 0) --charactersHandled;
+    if (messagesHandled > 0) --messagesHandled;
     if (message == kWmChar) received.push_back("char " + std::to_string(wParam));
     return true;
   }

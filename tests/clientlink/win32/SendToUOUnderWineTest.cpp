@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,9 +83,19 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   bool started() const { return started_; }
-  // The exit code, or -1 when the program has not ended within the time.
+  // The exit code, or -1 when the program has not ended within the time. Handles this
+  // thread's messages meanwhile: a program that ends may send some to this thread's window.
   int exitCode(DWORD waitMs) {
-    if (WaitForSingleObject(info_.hProcess, waitMs) != WAIT_OBJECT_0) return -1;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const DWORD woken = MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, left > 0 ? static_cast<DWORD>(left) : 0,
+                                                    QS_ALLINPUT);
+      if (woken == WAIT_OBJECT_0) break;
+      if (woken != WAIT_OBJECT_0 + 1) return -1;
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
     DWORD code = 0;
     GetExitCodeProcess(info_.hProcess, &code);
     return static_cast<int>(code);
@@ -289,7 +300,7 @@ TEST_F(UnderWine, AClientClosingInTheMiddleOfALineEndsTheLine) {
   auto client = startClient({"--close-after", "4"});
   send("abcdefgh");
   EXPECT_EQ(client->exitCode(10000), 0);
-  EXPECT_EQ(nextRecorded(6), (Lines{"key 27", "char 27", "char 97", "char 98", "char 99"}));
+  EXPECT_EQ(nextRecorded(0), (Lines{"key 27", "char 27", "char 97", "char 98", "char 99"}));  // and no more
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(Win32Layer, AWindowOfTheOwnThreadIsTypedIntoWithoutAttaching) {
 }
 
 TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
-  api->charactersHandled = 2;
+  api->messagesHandled = 2;
   windows->typeIntoWindow(7, "abcdef");
   EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
   EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
@@ -115,8 +115,8 @@ TEST_F(Win32Layer, BringingToFrontWaitsUntilTheWindowIsInFrontWithinItsTimeLimit
   api->foreground = 3;
   api->frontAfterSleeps = 2;
   windows->bringToFront(7);
-  EXPECT_EQ(api->calls, (Calls{"front 7", "foreground -> 3", "sleep 1", "foreground -> 3", "sleep 1",
-                               "foreground -> 7"}));
+  EXPECT_EQ(api->calls, (Calls{"front 7", "send 7 0 0 0 400", "foreground -> 3", "sleep 1", "foreground -> 3",
+                               "sleep 1", "foreground -> 7"}));
   api->frontAfterSleeps = -1;  // from now on the system refuses
   windows->bringToFront(7);    // already in front: no wait
   windows->bringToFront(9);    // never comes: given up after 400 ms
@@ -124,6 +124,10 @@ TEST_F(Win32Layer, BringingToFrontWaitsUntilTheWindowIsInFrontWithinItsTimeLimit
   api->calls.clear();
   windows->bringToFront(0);  // a client gone meanwhile: nothing to wait for
   EXPECT_EQ(api->calls, (Calls{"front 0"}));
+  api->messagesHandled = 0;  // a hung client takes no message, so no activation either
+  api->calls.clear();
+  windows->bringToFront(7);
+  EXPECT_EQ(api->calls, (Calls{"front 7", "send 7 0 0 0 400"}));
 }
 
 TEST_F(Win32Layer, ClientTakesEscapeKeyThenCharacter27ThenTheTextThenReturnThoughKeysAreQueued) {
