@@ -12,10 +12,6 @@ std::string captionWithFile(std::string_view fileName) {
   return std::string(kCaption) + ": " + std::string(fileName);
 }
 
-std::string fileMissing(std::string_view path) {
-  return "Die Datei " + std::string(path) + " existiert nicht mehr und kann nicht geladen werden!";
-}
-
 std::string unsavedChangesQuestion() {
   return cp1252(
       "Die letzten Änderungen wurden nicht gespeichert, die letzten Änderungen gehen verloren. "
@@ -60,6 +56,29 @@ std::string characterNotStorable() {
   return cp1252(
       "Der Text enthält ein Zeichen, das in einer Macrodatei nicht gespeichert werden kann. "
       "Bitte dieses Zeichen entfernen oder ersetzen!");
+}
+
+std::string editorButtonHint(int buttonNumber) {
+  switch (buttonNumber) {
+    case 1: return "Macrodatei laden";
+    case 2: return "Macrodatei speichern";
+    case 3: return "Abbruch";
+    case 4: return cp1252("Neuen Sprachtext hinzufügen");
+    case 5: return cp1252("Selektierten Sprachtext ändern");
+    case 6: return cp1252("Selektierten Sprachtext löschen");
+    case 7: return cp1252("Neues Emote hinzufügen");
+    case 8: return cp1252("Selektiertes Emote ändern");
+    case 9: return cp1252("Selektiertes Emote löschen");
+    default: return {};
+  }
+}
+
+std::string entryButtonHint(int buttonNumber) {
+  switch (buttonNumber) {
+    case 1: return "Speichern";
+    case 2: return "Abbruch";
+    default: return {};
+  }
 }
 
 }  // namespace kalvox::editor::texts

@@ -9,9 +9,16 @@
 namespace kalvox::editor::texts {
 
 inline constexpr std::string_view kCaption = "Bearbeitung der Macros";
+inline constexpr std::string_view kSpeechHeading = "Sprache";
+inline constexpr std::string_view kEmoteHeading = "Emotes";
+
+// The hint of the editor's ToolButton1 ... 9 as its caption strip shows it; empty for
+// ToolButton10, which has none, and for other numbers.
+std::string editorButtonHint(int buttonNumber);
+// The hint of the entry dialog's ToolButton1 and 2.
+std::string entryButtonHint(int buttonNumber);
 std::string captionWithFile(std::string_view fileName);
 
-std::string fileMissing(std::string_view path);
 std::string unsavedChangesQuestion();
 std::string listsEmpty();
 std::string nothingToChange(ListKind kind);

@@ -4,6 +4,7 @@
 #include "EditorTexts.h"
 #include "FileSystem.h"
 #include "LineFile.h"
+#include "MacroFileNotice.h"
 #include "MacroRules.h"
 #include "Win1252.h"
 
@@ -11,16 +12,6 @@ namespace kalvox::editor {
 namespace {
 
 constexpr std::string_view kMacroExtension = ".mpd";
-
-// A path as the program's Windows-1252 texts show it. Windows paths are already in that code
-// page; Linux file names are UTF-8, shown by their characters where the code page has them.
-std::string pathText(const std::string& path) {
-#ifdef _WIN32
-  return path;
-#else
-  return utf8ToWin1252(path).value_or(path);
-#endif
-}
 
 }  // namespace
 
@@ -38,7 +29,7 @@ void MacroEditor::open() {
   if (!hasMacroFile(state_.Hauptformular)) {
     caption_ = texts::kCaption;
   } else if (!fs::isFile(macroFile)) {
-    dialogs_.showMessage({"Kalvox Hinweis", texts::fileMissing(pathText(macroFile))});
+    dialogs_.showMessage(missingMacroFileNotice(macroFile));
     macroFile = kNoMacroFile;
     caption_ = texts::kCaption;
     if (emptyMainWindow) emptyMainWindow();
@@ -193,7 +184,7 @@ void MacroEditor::askToSaveChanges() {
 }
 
 void MacroEditor::showCaptionFor(const std::string& path) {
-  caption_ = texts::captionWithFile(pathText(fileNamePart(path)));
+  caption_ = texts::captionWithFile(pathInText(fileNamePart(path)));
 }
 
 void MacroEditor::showNotice(const std::string& text) { dialogs_.showMessage({"Hinweis", text}); }

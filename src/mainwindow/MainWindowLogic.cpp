@@ -123,7 +123,7 @@ void MainWindowLogic::showChosenFile() {
     Macrosladen();
     return;
   }
-  dialogs_.showMessage(missingFileNotice(state_.MacroFile));
+  dialogs_.showMessage(missingMacroFileNotice(state_.MacroFile));
   state_.MacroFile = std::string(kNoMacroFile);
   emptyFileAndList();
 }

@@ -4,21 +4,6 @@
 
 namespace kalvox::mainwindow {
 
-std::string pathInText(std::string_view path) {
-#ifdef _WIN32
-  return std::string(path);
-#else
-  // Linux file names are UTF-8; the texts around them are Windows-1252.
-  return utf8ToWin1252(path).value_or(std::string(path));
-#endif
-}
-
-MessageSpec missingFileNotice(std::string_view macroFile) {
-  return {"Kalvox Hinweis",
-          "Die Datei " + pathInText(macroFile) + " existiert nicht mehr und kann nicht geladen werden!",
-          MessageButtons::Ok, MessageIcon::Information};
-}
-
 std::string toolButtonHint(int buttonNumber) {
   switch (buttonNumber) {
     case 1: return "Makros bearbeiten";

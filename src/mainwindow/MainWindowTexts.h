@@ -5,17 +5,12 @@
 #include <string_view>
 
 #include "Dialogs.h"
+#include "MacroFileNotice.h"
 
 namespace kalvox::mainwindow {
 
 // The caption begins with the program's name, by which the foreground watch knows the window.
 inline constexpr std::string_view kCaption = "Kalvox 5.2";
-
-// A file path as it reads inside one of the program's texts.
-std::string pathInText(std::string_view path);
-
-// The notice for a macro file that no longer exists, naming its full path.
-MessageSpec missingFileNotice(std::string_view macroFile);
 
 // The hint of ToolButton1, 3 ... 10 as the caption strip shows it; empty for other numbers.
 std::string toolButtonHint(int buttonNumber);
