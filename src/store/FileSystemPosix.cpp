@@ -1,8 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +55,62 @@ bool writeAll(int fd, std::string_view content) {
     content.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
+}
+
+// A save writes its new content to ".NAME.XXXXXX" beside the target and holds an exclusive lock
+// on that file until it is renamed or removed. A process killed in the middle leaves its
+// temporary behind, unlocked (the system drops a dead process's locks); a running save's
+// temporary is always locked.
+constexpr std::string_view kTempSuffix = ".XXXXXX";
+
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+  const std::size_t randomPart = kTempSuffix.size() - 1;
+  if (entry.size() != 1 + name.size() + 1 + randomPart) return false;
+  if (entry.front() != '.' || entry.substr(1, name.size()) != name || entry[1 + name.size()] != '.') return false;
+  for (char c : entry.substr(entry.size() - randomPart)) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Removes the temporaries that killed saves of this target left behind: those nobody holds
+// locked. Temporaries of saves running in other processes are locked and stay.
+void removeAbandonedTemporaries(const std::string& folder, std::string_view name) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, name)) continue;
+    const std::string path = folder + "/" + entry->d_name;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {}, named {};
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && sameFile(opened, named)) {
+      unlink(path.c_str());
+    }
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Creates and locks a fresh temporary for the target. Between creating and locking it, another
+// save may take it for abandoned and remove it; then a new one is made.
+int createLockedTemporary(const std::string& folder, std::string_view name, std::string& tempPath) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempPath = folder + "/." + std::string(name) + std::string(kTempSuffix);
+    const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat opened {}, named {};
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &opened) == 0 && stat(tempPath.c_str(), &named) == 0 &&
+        sameFile(opened, named)) {
+      return fd;
+    }
+    close(fd);
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 mode_t defaultFileMode() {
@@ -173,14 +232,16 @@ SaveResult replaceFileContent(const std::string& path, std::string_view content)
 
   const auto slash = target.find_last_of('/');
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string tempPath = folderOf(target) + "/." + name + ".XXXXXX";
-  const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
+  const std::string folder = folderOf(target);
+  std::string tempPath;
+  const int fd = createLockedTemporary(folder, name, tempPath);
   if (fd < 0) return {SaveFailure::Create, errno};
+  removeAbandonedTemporaries(folder, name);
 
   auto fail = [&](SaveFailure failure) {
     const int error = errno;
-    close(fd);
     unlink(tempPath.c_str());
+    close(fd);
     return SaveResult{failure, error};
   };
 
@@ -194,21 +255,14 @@ SaveResult replaceFileContent(const std::string& path, std::string_view content)
   }
   if (!writeAll(fd, content)) return fail(SaveFailure::Write);
   if (fsync(fd) != 0) return fail(SaveFailure::Write);
-  if (close(fd) != 0) {
-    const int error = errno;
-    unlink(tempPath.c_str());
-    return {SaveFailure::Write, error};
-  }
-  if (rename(tempPath.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    unlink(tempPath.c_str());
-    return {SaveFailure::Create, error};
-  }
+  // Renamed while still locked, so no other save takes it for abandoned in between.
+  if (rename(tempPath.c_str(), target.c_str()) != 0) return fail(SaveFailure::Create);
+  close(fd);  // after a successful fsync nothing is left to report
   // Make the rename itself durable.
-  const int folder = open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
+  const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
   }
   return {};
 }

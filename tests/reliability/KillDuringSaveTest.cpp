@@ -1,0 +1,135 @@
+// A save killed at any moment (SIGKILL, as a crash, a power cut of the process, or the user's
+// task manager would) leaves the file either as it was or as the save meant it, byte for byte,
+// and its temporary file does not stay behind for good: the next save of the same file removes
+// what a killed save left.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <thread>
+
+#include "ChildSaver.h"
+#include "LineFile.h"
+#include "Options.h"
+#include "TempDir.h"
+
+namespace kalvox::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kKills = 300;
+
+LineList macroLines(std::size_t count, const std::string& tag) {
+  LineList lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    lines.append((i % 3 == 0 ? ": " : "") + tag + " Zeile " + std::to_string(i) + " \xE4\xF6\xFC mit etwas Text");
+  }
+  return lines;
+}
+
+// The folder's names other than the file itself: what saves left behind.
+std::size_t leftovers(const TempDir& dir, const std::string& fileName) {
+  std::size_t count = 0;
+  for (const auto& name : folderEntries(dir.path())) count += name != fileName;
+  return count;
+}
+
+// How long one call of save takes here, on average.
+std::chrono::microseconds timeOf(const std::function<void()>& save) {
+  const auto start = Clock::now();
+  for (int i = 0; i < 4; ++i) save();
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start) / 4;
+}
+
+struct KillFigures {
+  int kills = 0;
+  int leftBehind = 0;    // kills after which a temporary file stood beside the file
+  std::size_t mostLeftovers = 0;
+};
+
+// Kills a child that runs saveForever at random moments, spread over a few saves' time, and
+// checks the file after each kill.
+KillFigures killRepeatedly(const TempDir& dir, const std::string& fileName, std::chrono::microseconds saveTime,
+                           const std::function<void()>& saveForever,
+                           const std::function<void(const std::string&)>& checkContent) {
+  std::mt19937 random(8);
+  std::uniform_int_distribution<long> moment(0, 3 * std::max<long>(saveTime.count(), 200));
+  KillFigures figures;
+  for (int i = 0; i < kKills; ++i) {
+    const pid_t child = forkChild(saveForever);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    kill(child, SIGKILL);
+    EXPECT_EQ(waitForChild(child), 128 + SIGKILL) << "the saving child ended by itself";
+    ++figures.kills;
+    checkContent(readBytes(dir.file(fileName)));
+    const std::size_t left = leftovers(dir, fileName);
+    figures.leftBehind += left > 0;
+    figures.mostLeftovers = std::max(figures.mostLeftovers, left);
+    if (testing::Test::HasFailure()) break;
+  }
+  return figures;
+}
+
+TEST(KillDuringSave, AMacroFileIsAlwaysTheOldOrTheNewContentAndNoTemporaryPilesUp) {
+  TempDir dir;
+  const std::string path = dir.file("gross.mpd");
+  const LineList first = macroLines(15000, "alt"), second = macroLines(15200, "neu");
+  const std::string firstBytes = joinLines(first), secondBytes = joinLines(second);
+  SaveLines(path, first);
+  const auto saveTime = timeOf([&] { SaveLines(path, second); });
+  SaveLines(path, first);
+
+  const auto figures = killRepeatedly(
+      dir, "gross.mpd", saveTime,
+      [&] {
+        for (;;) {
+          SaveLines(path, second);
+          SaveLines(path, first);
+        }
+      },
+      [&](const std::string& bytes) {
+        EXPECT_TRUE(bytes == firstBytes || bytes == secondBytes) << "a kill left " << bytes.size() << " bytes";
+      });
+  // Each save removes what killed ones left, so at most the last two children's remain.
+  EXPECT_LE(figures.mostLeftovers, 2u);
+  SaveLines(path, second);
+  EXPECT_EQ(readBytes(path), secondBytes);
+  EXPECT_EQ(leftovers(dir, "gross.mpd"), 0u);
+  std::cout << "macro file of " << firstBytes.size() << " bytes, one save " << saveTime.count() << " us: "
+            << figures.kills << " kills, " << figures.leftBehind << " left a temporary file, at most "
+            << figures.mostLeftovers << " at once, none after the next save; every file whole\n";
+}
+
+TEST(KillDuringSave, TheOptionsFileKeepsEveryLineAndAWholeValue) {
+  TempDir dir;
+  const std::string path = optionsFilePath(dir.path());
+  writeBytes(path, "Fremd|eins\r\nX|0\r\nohne Trenner\r\nDateiname|/home/spieler/a.mpd\r\n");
+  const std::regex whole(
+      "Fremd\\|eins\r\nX\\|[0-9]+\r\nohne Trenner\r\nDateiname\\|/home/spieler/(a|bbbbbbbbbbbbbbbbbbbbbb)\\.mpd\r\n");
+  const auto saveTime = timeOf([&] { Optionen_speichern(dir.path(), key::X, "0"); });
+
+  const auto figures = killRepeatedly(
+      dir, "Optionen.dat", saveTime,
+      [&] {
+        for (long i = 1;; ++i) {
+          Optionen_speichern(dir.path(), key::X, std::to_string(i * 7919));
+          Optionen_speichern(dir.path(), key::Dateiname,
+                             i % 2 ? "/home/spieler/bbbbbbbbbbbbbbbbbbbbbb.mpd" : "/home/spieler/a.mpd");
+        }
+      },
+      [&](const std::string& bytes) { EXPECT_TRUE(std::regex_match(bytes, whole)) << bytes; });
+  EXPECT_LE(figures.mostLeftovers, 2u);
+  Optionen_speichern(dir.path(), key::X, "5");
+  EXPECT_EQ(optionen_laden(dir.path(), key::X), "5");
+  EXPECT_EQ(leftovers(dir, "Optionen.dat"), 0u);
+  std::cout << "options file, one save " << saveTime.count() << " us: " << figures.kills << " kills, "
+            << figures.leftBehind << " left a temporary file, at most " << figures.mostLeftovers
+            << " at once; every file whole\n";
+}
+
+}  // namespace
+}  // namespace kalvox::test
