@@ -1,0 +1,137 @@
+// Starts a window program on $DISPLAY (an X server with a black root window and no window
+// manager) and measures it from outside, the same way for any program:
+//
+//   kalvox-window-probe [--idle SECONDS] -- PROGRAM [ARGS...]
+//
+// paint_ms          from the start of the process until its first top-level window is mapped
+//                   and shows painted pixels (anything but the black root behind it)
+// rss_kib           its resident memory half a second later
+// idle_cpu_percent  with --idle: the processor time it used over that many seconds of
+//                   waiting, as a percentage of one core
+// The program is stopped afterwards.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+long residentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// User and system time in clock ticks.
+long long cpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(all.substr(all.rfind(')') + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) {
+      stime = std::atoll(field.c_str());
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+bool showsPixels(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool painted = false;
+  for (int y = 0; y < image->height && !painted; y += 2) {
+    for (int x = 0; x < image->width && !painted; x += 2) painted = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+  }
+  XDestroyImage(image);
+  return painted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double idleSeconds = 0;
+  int first = 1;
+  for (; first < argc; ++first) {
+    const std::string arg = argv[first];
+    if (arg == "--") {
+      ++first;
+      break;
+    }
+    if (arg == "--idle" && first + 1 < argc) idleSeconds = std::atof(argv[++first]);
+  }
+  if (first >= argc) {
+    std::fprintf(stderr, "usage: kalvox-window-probe [--idle SECONDS] -- PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "kalvox-window-probe: no X server\n");
+    return 1;
+  }
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[first], argv + first);
+    _exit(127);
+  }
+  auto stop = [&](int status) {
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    XCloseDisplay(display);
+    return status;
+  };
+
+  Window window = 0;
+  const auto deadline = start + 30s;
+  while (window == 0 || !showsPixels(display, window)) {
+    if (Clock::now() > deadline) {
+      std::fprintf(stderr, "kalvox-window-probe: no painted window within 30 s\n");
+      return stop(1);
+    }
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && window == 0 && !event.xmap.override_redirect) window = event.xmap.window;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  const double paintMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::this_thread::sleep_for(500ms);
+  std::printf("paint_ms=%.1f rss_kib=%ld", paintMs, residentKib(child));
+  if (idleSeconds > 0) {
+    const long long before = cpuTicks(child);
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
+    const double elapsed = std::chrono::duration<double>(Clock::now() - idleStart).count();
+    const double used = static_cast<double>(cpuTicks(child) - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::printf(" idle_cpu_percent=%.3f", 100.0 * used / elapsed);
+  }
+  std::printf("\n");
+  return stop(0);
+}
