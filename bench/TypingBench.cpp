@@ -1,7 +1,10 @@
 // Typing into the X11 stand-in client under Xvfb: Kalvox's X11 layer beside
 // `xdotool type --delay 0`, the same lines into the same kind of client, rounds taken in turn.
 //
-//   kalvox-typing-bench [--chars N] [--rounds R]
+//   kalvox-typing-bench [--chars N] [--rounds R] [--settle MS]
+//
+// --settle sets how long a spare keycode keeps its binding after a press (X11Timing::remapSettle),
+// to measure what that wait costs; the program's own value is the default.
 //
 // Two texts: printable ASCII, and the whole printable Windows-1252 set (most of it missing from
 // the US keyboard map). Prints one line per text and typist:
@@ -31,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kLineLength = 40;
 int logCount = 0;  // each client its own log
+kalvox::X11Timing timing;
 
 std::string printableAscii() {
   std::string all;
@@ -121,7 +125,7 @@ std::string settledReceived(const StandIn& client, std::size_t expected) {
 Round typeWithKalvox(VirtualXServer& server, kalvox::test::TempDir& temp, const std::vector<std::string>& lines,
                      int) {
   StandIn client(server, temp.file("kalvox-" + std::to_string(++logCount) + ".log"));
-  kalvox::X11WindowSystem windows(server.name().c_str());
+  kalvox::X11WindowSystem windows(server.name().c_str(), timing);
   const auto window = windows.findWindowByClass("Ultima Online");
   windows.bringToFront(window);
   const auto start = Clock::now();
@@ -169,6 +173,7 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--chars") chars = std::stoul(argv[i + 1]);
     else if (arg == "--rounds") rounds = std::stoi(argv[i + 1]);
+    else if (arg == "--settle") timing.remapSettle = std::chrono::milliseconds(std::stoi(argv[i + 1]));
   }
   VirtualXServer server(false);
   kalvox::test::TempDir temp;
