@@ -50,7 +50,7 @@ void X11WindowSystem::bringToFront(WindowHandle window) {
 void X11WindowSystem::tapKey(Key key) {
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
-  state_->typist.type(std::string(1, static_cast<char>(key)));
+  state_->typist.type(std::string(1, static_cast<char>(key)), [] { return true; });  // for whichever window
 }
 
 void X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
@@ -61,7 +61,8 @@ void X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text)
       !x11::bringToFrontAndWait(display, window, state_->timing.focusTimeout)) {
     return;
   }
-  state_->typist.type(text);
+  // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
+  state_->typist.type(text, [&] { return x11::focusIsWithin(display, window); });
 }
 
 std::string X11WindowSystem::foregroundTitle() {

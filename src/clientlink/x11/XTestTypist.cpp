@@ -76,7 +76,7 @@ void press(Display* display, const KeyboardLayout& layout, const KeyStroke& stro
 
 XTestTypist::XTestTypist(Display* display, SpareKeyBindings& bindings) : display_(display), bindings_(bindings) {}
 
-void XTestTypist::type(std::string_view text) {
+void XTestTypist::type(std::string_view text, const std::function<bool()>& focusHeld) {
   if (text.empty()) return;
   waitForModifiersReleased(display_);
   CapsLockReleased capsLock(display_);
@@ -102,9 +102,18 @@ void XTestTypist::type(std::string_view text) {
       batch.push_back(KeyStroke{keycode, kNoModifier});
     }
     bindings_.applyBatch();
-    for (const KeyStroke& stroke : batch) press(display_, layout, stroke);
+    bool lostFocus = false;
+    for (const KeyStroke& stroke : batch) {
+      // The focus query is a round trip: the server has handled every key before it.
+      if (!focusHeld()) {
+        lostFocus = true;
+        break;
+      }
+      press(display_, layout, stroke);
+    }
     XSync(display_, False);
     bindings_.endBatch();
+    if (lostFocus) return;
   }
 }
 

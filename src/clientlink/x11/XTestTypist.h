@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <string_view>
 
 namespace kalvox::x11 {
@@ -19,7 +20,10 @@ class XTestTypist {
   // the Escape key, 13 Return, 9 Tab, 8 BackSpace. Other control bytes and the code page's
   // unassigned bytes are left out: no key types them. Caps Lock is released while typing, and
   // modifier keys still held down (a hotkey) are waited for, at most two seconds.
-  void type(std::string_view text);
+  // focusHeld is asked before each character once the keys before it have reached the server:
+  // when it turns false (the window closed or lost the focus), the typing stops, so the rest of
+  // the line goes to no other window.
+  void type(std::string_view text, const std::function<bool()>& focusHeld);
 
  private:
   Display* display_;
