@@ -52,10 +52,12 @@ struct KillFigures {
 };
 
 // Kills a child that runs saveForever at random moments, spread over a few saves' time, and
-// checks the file after each kill.
+// checks the file after each kill. Every few kills one save runs to its end, which must leave
+// no temporary of any killed save behind.
 KillFigures killRepeatedly(const TempDir& dir, const std::string& fileName, std::chrono::microseconds saveTime,
                            const std::function<void()>& saveForever,
-                           const std::function<void(const std::string&)>& checkContent) {
+                           const std::function<void(const std::string&)>& checkContent,
+                           const std::function<void()>& saveOnce) {
   std::mt19937 random(8);
   std::uniform_int_distribution<long> moment(0, 3 * std::max<long>(saveTime.count(), 200));
   KillFigures figures;
@@ -69,6 +71,10 @@ KillFigures killRepeatedly(const TempDir& dir, const std::string& fileName, std:
     const std::size_t left = leftovers(dir, fileName);
     figures.leftBehind += left > 0;
     figures.mostLeftovers = std::max(figures.mostLeftovers, left);
+    if (i % 25 == 24) {
+      saveOnce();
+      EXPECT_EQ(leftovers(dir, fileName), 0u) << "a whole save left temporaries of killed ones";
+    }
     if (testing::Test::HasFailure()) break;
   }
   return figures;
@@ -93,15 +99,14 @@ TEST(KillDuringSave, AMacroFileIsAlwaysTheOldOrTheNewContentAndNoTemporaryPilesU
       },
       [&](const std::string& bytes) {
         EXPECT_TRUE(bytes == firstBytes || bytes == secondBytes) << "a kill left " << bytes.size() << " bytes";
-      });
-  // Each save removes what killed ones left, so at most the last two children's remain.
-  EXPECT_LE(figures.mostLeftovers, 2u);
+      },
+      [&] { SaveLines(path, first); });
   SaveLines(path, second);
   EXPECT_EQ(readBytes(path), secondBytes);
   EXPECT_EQ(leftovers(dir, "gross.mpd"), 0u);
   std::cout << "macro file of " << firstBytes.size() << " bytes, one save " << saveTime.count() << " us: "
             << figures.kills << " kills, " << figures.leftBehind << " left a temporary file, at most "
-            << figures.mostLeftovers << " at once, none after the next save; every file whole\n";
+            << figures.mostLeftovers << " at once, none after each whole save; every file whole\n";
 }
 
 TEST(KillDuringSave, TheOptionsFileKeepsEveryLineAndAWholeValue) {
@@ -121,14 +126,14 @@ TEST(KillDuringSave, TheOptionsFileKeepsEveryLineAndAWholeValue) {
                              i % 2 ? "/home/spieler/bbbbbbbbbbbbbbbbbbbbbb.mpd" : "/home/spieler/a.mpd");
         }
       },
-      [&](const std::string& bytes) { EXPECT_TRUE(std::regex_match(bytes, whole)) << bytes; });
-  EXPECT_LE(figures.mostLeftovers, 2u);
+      [&](const std::string& bytes) { EXPECT_TRUE(std::regex_match(bytes, whole)) << bytes; },
+      [&] { Optionen_speichern(dir.path(), key::X, "1"); });
   Optionen_speichern(dir.path(), key::X, "5");
   EXPECT_EQ(optionen_laden(dir.path(), key::X), "5");
   EXPECT_EQ(leftovers(dir, "Optionen.dat"), 0u);
   std::cout << "options file, one save " << saveTime.count() << " us: " << figures.kills << " kills, "
             << figures.leftBehind << " left a temporary file, at most " << figures.mostLeftovers
-            << " at once; every file whole\n";
+            << " at once, none after each whole save; every file whole\n";
 }
 
 }  // namespace
