@@ -4,6 +4,8 @@
 # program looks for it, ../share/kalvox from its own folder), the icon in the hicolor theme, the
 # desktop entry and the AppStream metainfo in their standard places; `cpack -G DEB` packs that
 # tree for /usr with the shared-library dependencies dpkg-shlibdeps finds.
+#
+# Windows (mingw): packaging/windows builds the portable .zip and the NSIS installer.
 
 set(CPACK_PACKAGE_NAME kalvox)
 set(CPACK_PACKAGE_VENDOR "Kalvox")
@@ -17,6 +19,12 @@ interface is German.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
+  if(KALVOX_BUILD_GUI)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/packaging/windows ${PROJECT_BINARY_DIR}/packaging/windows)
+    if(KALVOX_BUILD_TESTS AND BUILD_TESTING AND DEFINED KALVOX_WINDOWS_SETUP)
+      add_subdirectory(${PROJECT_SOURCE_DIR}/tests/packaging ${PROJECT_BINARY_DIR}/tests/packaging)
+    endif()
+  endif()
   return()
 endif()
 if(NOT KALVOX_BUILD_GUI)
