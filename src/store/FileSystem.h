@@ -3,6 +3,7 @@
 // Paths and texts are bytes in the system's code page (UTF-8 file names on Linux).
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,10 +41,20 @@ struct SaveResult {
   int error = 0;
 };
 
-// Makes content the file's whole new content. The new content goes to a temporary file in the
-// same folder, is flushed to disk and then renamed over the target, so a failure, a crash or a
-// kill at any moment leaves the old file or the new one whole. The target keeps its permissions;
-// a symbolic link is written through to the file it names.
-SaveResult replaceFileContent(const std::string& path, std::string_view content);
+// Writes one piece of the new content; false when it could not be written.
+using ContentWriter = std::function<bool(std::string_view piece)>;
+// Produces the new content by handing its pieces to the writer, in order; false when a piece
+// could not be written.
+using ContentSource = std::function<bool(const ContentWriter& write)>;
+
+// Makes the source's content the file's whole new content. The new content goes to a temporary
+// file in the same folder, is flushed to disk and then renamed over the target, so a failure, a
+// crash or a kill at any moment leaves the old file or the new one whole. The target keeps its
+// permissions; a symbolic link is written through to the file it names.
+SaveResult replaceFileContent(const std::string& path, const ContentSource& source);
+
+inline SaveResult replaceFileContent(const std::string& path, std::string_view content) {
+  return replaceFileContent(path, [content](const ContentWriter& write) { return write(content); });
+}
 
 }  // namespace kalvox::fs

@@ -223,7 +223,7 @@ FileContent readWholeFile(const std::string& path) {
   return result;
 }
 
-SaveResult replaceFileContent(const std::string& path, std::string_view content) {
+SaveResult replaceFileContent(const std::string& path, const ContentSource& source) {
   const std::string target = resolveLinks(path);
   if (isFolder(target)) return {SaveFailure::Create, EISDIR};
 
@@ -253,7 +253,7 @@ SaveResult replaceFileContent(const std::string& path, std::string_view content)
   } else {
     fchmod(fd, defaultFileMode());
   }
-  if (!writeAll(fd, content)) return fail(SaveFailure::Write);
+  if (!source([fd](std::string_view piece) { return writeAll(fd, piece); })) return fail(SaveFailure::Write);
   if (fsync(fd) != 0) return fail(SaveFailure::Write);
   // Renamed while still locked, so no other save takes it for abandoned in between.
   if (rename(tempPath.c_str(), target.c_str()) != 0) return fail(SaveFailure::Create);

@@ -115,7 +115,7 @@ FileContent readWholeFile(const std::string& path) {
   return result;
 }
 
-SaveResult replaceFileContent(const std::string& path, std::string_view content) {
+SaveResult replaceFileContent(const std::string& path, const ContentSource& source) {
   if (isFolder(path)) return {SaveFailure::Create, ERROR_ACCESS_DENIED};
 
   std::string tempPath;
@@ -127,7 +127,7 @@ SaveResult replaceFileContent(const std::string& path, std::string_view content)
   }
   if (file == INVALID_HANDLE_VALUE) return {SaveFailure::Create, static_cast<int>(GetLastError())};
 
-  if (!writeAll(file, content) || !FlushFileBuffers(file)) {
+  if (!source([file](std::string_view piece) { return writeAll(file, piece); }) || !FlushFileBuffers(file)) {
     const int error = static_cast<int>(GetLastError());
     CloseHandle(file);
     DeleteFileA(tempPath.c_str());

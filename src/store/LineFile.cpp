@@ -70,8 +70,35 @@ std::string joinLines(const LineList& lines) {
   return text;
 }
 
+namespace {
+
+// Hands the lines to the writer through one small buffer: joining a large list into one string
+// first would cost a fresh allocation of the whole file's size, and touching its pages costs more
+// than the write itself.
+bool writeLines(const LineList& lines, const fs::ContentWriter& write) {
+  constexpr std::size_t kBufferSize = 1 << 20;
+  std::string buffer;
+  buffer.reserve(kBufferSize);
+  for (auto line : lines) {
+    if (buffer.size() + line.size() + 2 > kBufferSize) {
+      if (!buffer.empty() && !write(buffer)) return false;
+      buffer.clear();
+      if (line.size() + 2 > kBufferSize) {
+        if (!write(line)) return false;
+        line = {};
+      }
+    }
+    buffer.append(line);
+    buffer.append("\r\n");
+  }
+  return buffer.empty() || write(buffer);
+}
+
+}  // namespace
+
 void SaveLines(const std::string& path, const LineList& lines) {
-  const auto result = fs::replaceFileContent(path, joinLines(lines));
+  const auto result =
+      fs::replaceFileContent(path, [&lines](const fs::ContentWriter& write) { return writeLines(lines, write); });
   switch (result.failure) {
     case fs::SaveFailure::None:
       return;

@@ -74,6 +74,17 @@ TEST(LineFile, EveryByteValueRoundTripsUnchanged) {
   EXPECT_EQ(LoadLines(dir.file("a.mpd")), lines);
 }
 
+TEST(LineFile, LargeFilesAndLinesLongerThanTheWriteBufferArriveWhole) {
+  TempDir dir;
+  LineList lines;
+  for (int i = 0; i < 40000; ++i) lines.append("Zeile " + std::to_string(i) + std::string(i % 97, 'x'));
+  lines.insert(20000, std::string(3 << 20, 'L'));  // one line of 3 MiB in the middle
+  lines.append(std::string((1 << 20) - 2, 'R'));     // exactly fills the buffer with its break
+  SaveLines(dir.file("gross.mpd"), lines);
+  EXPECT_EQ(readBytes(dir.file("gross.mpd")), joinLines(lines));
+  EXPECT_EQ(LoadLines(dir.file("gross.mpd")), lines);
+}
+
 TEST(LineFile, NoLinesWriteAnEmptyFile) {
   TempDir dir;
   writeBytes(dir.file("a.mpd"), "old\r\n");
