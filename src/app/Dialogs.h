@@ -20,6 +20,12 @@ struct MessageSpec {
   bool topmost = false;  // stays above all other windows
 };
 
+// The open and save dialogs show macro files: one filter entry, and the extension a name typed
+// without one gets.
+inline constexpr const char* kMacroFileFilterName = "Dozidizevid (*.mpd)";
+inline constexpr const char* kMacroFilePattern = "*.mpd";
+inline constexpr const char* kMacroFileExtension = "mpd";
+
 struct FileDialogSpec {
   std::string initialFolder;
   std::string presetPath;  // empty for no proposed name

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <functional>
 
+#include "Look.h"
 #include "PaintedList.h"
 
 namespace kalvox::ui {
@@ -46,6 +47,6 @@ class DraggableList : public PaintedList {
 };
 
 // How far the pointer moves, in either direction, before a press becomes a drag.
-inline constexpr int kDragThreshold = 5;
+inline constexpr int kDragThreshold = look::kDragThreshold;
 
 }  // namespace kalvox::ui

@@ -10,6 +10,7 @@
 #include "CaptionStrip.h"
 #include "EditorTexts.h"
 #include "Fonts.h"
+#include "Look.h"
 #include "MacrobearbeitungX.h"
 #include "Pictures.h"
 #include "QtText.h"
@@ -18,17 +19,20 @@
 #include "TypingLimit.h"
 #include "Win1252.h"
 
-using kalvox::cp1252;
 using kalvox::ui::Picture;
 using kalvox::ui::picture;
 
 namespace {
 
-constexpr int kClientWidth = 775;
-constexpr int kClientHeight = 122;
-constexpr int kToolBarHeight = 39;
-const QSize kButtonSize(39, 38);
-const QSize kImageSize(32, 32);
+namespace layout = kalvox::look::entry;
+constexpr int kClientWidth = layout::kClientWidth;
+constexpr int kClientHeight = layout::kClientHeight;
+// The tool bar and its buttons are the editor's.
+constexpr int kToolBarHeight = kalvox::look::editor::kToolBarHeight;
+const QSize kButtonSize(kalvox::look::editor::kButtonWidth, kalvox::look::editor::kButtonHeight);
+const QSize kImageSize(kalvox::look::editor::kImageSize, kalvox::look::editor::kImageSize);
+
+QRect rectOf(layout::Box box) { return QRect(box.left, box.top, box.width, box.height); }
 
 }  // namespace
 
@@ -54,7 +58,7 @@ void TEingabe::createControls() {
   const QFont bold = tahoma(kFormFontPixels, true);
   StaticText1 = new QLabel(this);
   StaticText1->setObjectName(QStringLiteral("StaticText1"));
-  StaticText1->setGeometry(9, 77, 135, 17);
+  StaticText1->setGeometry(rectOf(layout::kStaticText1));
   StaticText1->setFont(bold);
   StaticText1->setFrameStyle(QFrame::Box | QFrame::Plain);
   StaticText1->setLineWidth(1);
@@ -62,7 +66,7 @@ void TEingabe::createControls() {
 
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setGeometry(147, 75, 618, 21);
+  Edit1->setGeometry(rectOf(layout::kEdit1));
   Edit1->setFont(bold);
   typingLimit_ = new TypingLimit(*Edit1, kalvox::editor::kTypingLimit);
   Edit1->setValidator(typingLimit_);
@@ -71,14 +75,16 @@ void TEingabe::createControls() {
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(bold);
   // Wider than designed when the fallback font is wider than Tahoma, so the notice is never cut.
-  Label1->setGeometry(149, 99, std::max(298, Label1->sizeHint().width()), 13);
+  QRect label = rectOf(layout::kLabel1);
+  label.setWidth(std::max(label.width(), Label1->sizeHint().width()));
+  Label1->setGeometry(label);
   QPalette red = Label1->palette();
-  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  red.setColor(QPalette::WindowText, QColor(layout::kNoticeText.red, layout::kNoticeText.green, layout::kNoticeText.blue));
   Label1->setPalette(red);
   Label1->hide();
 
-  Panel1->watch(ToolButton1, cp1252("Speichern"));
-  Panel1->watch(ToolButton2, cp1252("Abbruch"));
+  Panel1->watch(ToolButton1, kalvox::editor::texts::entryButtonHint(1));
+  Panel1->watch(ToolButton2, kalvox::editor::texts::entryButtonHint(2));
   Panel1->setHandlers([this](QObject* control) { Ausgabefunktion(control); },
                       [this](QObject* control) { Ausgabeverlassen(control); });
   connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });

@@ -12,6 +12,7 @@
 #include "EditorTexts.h"
 #include "EingabeX.h"
 #include "Fonts.h"
+#include "Look.h"
 #include "Panel.h"
 #include "Pictures.h"
 #include "QtText.h"
@@ -19,7 +20,6 @@
 #include "ToolButtons.h"
 #include "Win1252.h"
 
-using kalvox::cp1252;
 using kalvox::editor::ListChange;
 using kalvox::editor::ListKind;
 using kalvox::ui::Picture;
@@ -27,16 +27,18 @@ using kalvox::ui::picture;
 
 namespace {
 
-constexpr int kClientWidth = 1018;
-constexpr int kClientHeight = 620;
-constexpr int kHeadingHeight = 29;
-constexpr int kToolBarHeight = 39;
-constexpr int kSpeechListHeight = 199;
-const QSize kButtonSize(39, 38);
-const QSize kImageSize(32, 32);
+namespace layout = kalvox::look::editor;
+constexpr int kClientWidth = layout::kClientWidth;
+constexpr int kClientHeight = layout::kClientHeight;
+constexpr int kHeadingHeight = layout::kHeadingHeight;
+constexpr int kToolBarHeight = layout::kToolBarHeight;
+constexpr int kSpeechListHeight = layout::kSpeechListHeight;
+const QSize kButtonSize(layout::kButtonWidth, layout::kButtonHeight);
+const QSize kImageSize(layout::kImageSize, layout::kImageSize);
 
-const QColor kSpeechHeading(152, 253, 134);
-const QColor kEmoteHeading(140, 134, 253);
+QColor colour(kalvox::look::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+const QColor kSpeechHeading = colour(layout::kSpeechHeading);
+const QColor kEmoteHeading = colour(layout::kEmoteHeading);
 
 }  // namespace
 
@@ -115,7 +117,7 @@ void TMacrobearbeitung::createControls() {
   addSeparator(ToolBar1, QStringLiteral("ToolBar1Separator"));
   ToolButton3 = button(ToolBar1, "ToolButton3", Picture::CloseCross);
 
-  Panel2 = heading("Panel2", "Sprache", kSpeechHeading);
+  Panel2 = heading("Panel2", kalvox::editor::texts::kSpeechHeading.data(), kSpeechHeading);
   Panel3 = strip("Panel3");
   ToolBar2 = bar("ToolBar2");
   ToolButton4 = button(ToolBar2, "ToolButton4", Picture::GreenPlus);
@@ -124,7 +126,7 @@ void TMacrobearbeitung::createControls() {
   ListBox1 = list("ListBox1");
   ListBox1->setFixedHeight(kSpeechListHeight);
 
-  Panel4 = heading("Panel4", "Emotes", kEmoteHeading);
+  Panel4 = heading("Panel4", kalvox::editor::texts::kEmoteHeading.data(), kEmoteHeading);
   Panel5 = strip("Panel5");
   ToolBar3 = bar("ToolBar3");
   ToolButton7 = button(ToolBar3, "ToolButton7", Picture::GreenPlus);
@@ -134,15 +136,16 @@ void TMacrobearbeitung::createControls() {
 
   // ToolButton10 ("Eine neue Liste anlegen") has no hover handlers: pointing at it leaves the
   // strip as it is.
-  Panel1->watch(ToolButton1, cp1252("Macrodatei laden"));
-  Panel1->watch(ToolButton2, cp1252("Macrodatei speichern"));
-  Panel1->watch(ToolButton3, cp1252("Abbruch"));
-  Panel3->watch(ToolButton4, cp1252("Neuen Sprachtext hinzufügen"));
-  Panel3->watch(ToolButton5, cp1252("Selektierten Sprachtext ändern"));
-  Panel3->watch(ToolButton6, cp1252("Selektierten Sprachtext löschen"));
-  Panel5->watch(ToolButton7, cp1252("Neues Emote hinzufügen"));
-  Panel5->watch(ToolButton8, cp1252("Selektiertes Emote ändern"));
-  Panel5->watch(ToolButton9, cp1252("Selektiertes Emote löschen"));
+  using kalvox::editor::texts::editorButtonHint;
+  Panel1->watch(ToolButton1, editorButtonHint(1));
+  Panel1->watch(ToolButton2, editorButtonHint(2));
+  Panel1->watch(ToolButton3, editorButtonHint(3));
+  Panel3->watch(ToolButton4, editorButtonHint(4));
+  Panel3->watch(ToolButton5, editorButtonHint(5));
+  Panel3->watch(ToolButton6, editorButtonHint(6));
+  Panel5->watch(ToolButton7, editorButtonHint(7));
+  Panel5->watch(ToolButton8, editorButtonHint(8));
+  Panel5->watch(ToolButton9, editorButtonHint(9));
 }
 
 void TMacrobearbeitung::connectHandlers() {

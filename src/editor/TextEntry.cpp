@@ -39,8 +39,9 @@ EntrySetup TextEntry::setUp() const {
   return setup;
 }
 
-bool TextEntry::confirmTyped(std::string_view utf8) {
-  const auto bytes = utf8ToWin1252(utf8);
+bool TextEntry::confirmTyped(std::string_view utf8) { return confirmConverted(utf8ToWin1252(utf8)); }
+
+bool TextEntry::confirmConverted(const std::optional<std::string>& bytes) {
   if (!bytes) {
     dialogs_.showMessage({"Hinweis", texts::characterNotStorable()});
     return false;

@@ -29,6 +29,9 @@ class TextEntry {
   // ToolButton1Click with the field's text as typed (UTF-8). False, after a notice, when the
   // text holds a character a macro file cannot store; the dialog then stays open.
   bool confirmTyped(std::string_view utf8);
+  // ToolButton1Click with the field's text converted to the code page of macro files, or nothing
+  // when it holds a character the code page lacks: then a notice, false, and the dialog stays open.
+  bool confirmConverted(const std::optional<std::string>& bytes);
   // ToolButton1Click with the field's text as bytes.
   void confirm(std::string_view typed);
 

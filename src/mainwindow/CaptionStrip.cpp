@@ -7,16 +7,16 @@
 namespace kalvox::ui {
 
 namespace {
-const char* const kHintProperty = "kalvoxHint";
-const QColor kYellow(255, 255, 0);
+const char* const kHintProperty = "kalvoxHint";  // the hint's Windows-1252 bytes
+const QColor kYellow(look::kHoverStrip.red, look::kHoverStrip.green, look::kHoverStrip.blue);
 }  // namespace
 
-QString hintOf(const QObject* button) { return button->property(kHintProperty).toString(); }
+QString hintOf(const QObject* button) { return fromWin1252(button->property(kHintProperty).toByteArray().toStdString()); }
 
 CaptionStrip::CaptionStrip(QWidget* parent) : Panel(kCaptionStripHeight, Qt::AlignLeft, parent) {}
 
 void CaptionStrip::watch(QToolButton* button, std::string_view hint) {
-  button->setProperty(kHintProperty, fromWin1252(hint));
+  button->setProperty(kHintProperty, QByteArray(hint.data(), static_cast<qsizetype>(hint.size())));
   button->setToolTip(QString());
   button->installEventFilter(this);
 }
@@ -28,7 +28,7 @@ void CaptionStrip::setHandlers(Handler onEnter, Handler onLeave) {
 
 void CaptionStrip::pointerEntered(QObject* control) {
   if (qobject_cast<QToolButton*>(control) == nullptr) return;
-  setText(QStringLiteral(" ") + hintOf(control));
+  setText(fromWin1252(look::hoverCaption(control->property(kHintProperty).toByteArray().toStdString())));
   setBackground(kYellow);
 }
 

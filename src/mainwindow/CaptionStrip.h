@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "Look.h"
 #include "Panel.h"
 
 namespace kalvox::ui {
 
-inline constexpr int kCaptionStripHeight = 16;
+inline constexpr int kCaptionStripHeight = look::kCaptionStripHeight;
 
 class CaptionStrip : public Panel {
   Q_OBJECT

@@ -4,10 +4,12 @@
 
 #include <QFont>
 
+#include "Look.h"
+
 namespace kalvox::ui {
 
-inline constexpr int kFormFontPixels = 11;  // windows, caption strips, file-name bar
-inline constexpr int kListFontPixels = 13;  // painted lists
+inline constexpr int kFormFontPixels = look::kFormFontPixels;  // windows, caption strips, file-name bar
+inline constexpr int kListFontPixels = look::kListFontPixels;  // painted lists
 
 QFont tahoma(int pixelSize, bool bold = false);
 

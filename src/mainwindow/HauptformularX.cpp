@@ -12,6 +12,7 @@
 #include "DataFolder.h"
 #include "Fonts.h"
 #include "HelpDocument.h"
+#include "Look.h"
 #include "MainWindowTexts.h"
 #include "Pictures.h"
 #include "QtText.h"
@@ -30,12 +31,13 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | 
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
-constexpr int kTimerInterval = 500;  // ms, counted from the end of each tick
-constexpr QSize kDesignedClientSize(285, 523);
-constexpr QSize kButtonSize(28, 28);
-constexpr QSize kImageSize(20, 20);
-constexpr int kToolBarHeight = 30;
-constexpr int kFileNameBarHeight = 20;
+namespace layout = kalvox::look::mainwindow;
+constexpr int kTimerInterval = layout::kTimerInterval;
+constexpr QSize kDesignedClientSize(layout::kClientWidth, layout::kClientHeight);
+constexpr QSize kButtonSize(layout::kButtonSize, layout::kButtonSize);
+constexpr QSize kImageSize(layout::kImageSize, layout::kImageSize);
+constexpr int kToolBarHeight = layout::kToolBarHeight;
+constexpr int kFileNameBarHeight = layout::kFileNameBarHeight;
 
 kalvox::mainwindow::Rect rectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
 

@@ -10,9 +10,10 @@
 namespace kalvox::ui {
 
 namespace {
-const QColor kBlack(0, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kYellow(255, 255, 0);
+QColor colour(look::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
+const QColor kBlack = colour(look::kListBackground);
+const QColor kBlue = colour(look::kSelectedLine);
+const QColor kYellow = colour(look::kListText);
 }  // namespace
 
 void paintListLine(QPainter& painter, const QRect& rect, const QString& text, bool selected, const QFont& font) {

@@ -9,11 +9,12 @@
 
 #include "LineList.h"
 #include "LineListModel.h"
+#include "Look.h"
 
 namespace kalvox::ui {
 
-inline constexpr int kLineHeight = 16;   // pixels at 96 dpi
-inline constexpr int kTextIndent = 5;    // the text starts this far right of the line's left edge
+inline constexpr int kLineHeight = look::kLineHeight;  // pixels at 96 dpi
+inline constexpr int kTextIndent = look::kTextIndent;
 
 // Paints one line as every list of the program does: the whole rectangle black, or blue when
 // selected; the text yellow in the list's font, 5 pixels in, its top at the rectangle's top,

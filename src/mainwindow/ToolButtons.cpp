@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QLayout>
 
+#include "Look.h"
+
 namespace kalvox::ui {
 
 QToolBar* makeToolBar(const QString& name, int height, QWidget* parent) {
@@ -39,7 +41,7 @@ QWidget* addSeparator(QToolBar* bar, const QString& name) {
   line->setObjectName(name);
   line->setFrameShape(QFrame::VLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setFixedWidth(8);
+  line->setFixedWidth(look::mainwindow::kSeparatorWidth);
   bar->addWidget(line);
   return line;
 }

@@ -17,7 +17,7 @@ class QtDialogs : public Dialogs {
 };
 
 // The filter of the open and save dialogs, and the suffix a typed name gets without one.
-inline constexpr const char* kMacroFileFilter = "Dozidizevid (*.mpd)";
-inline constexpr const char* kMacroFileSuffix = "mpd";
+inline constexpr const char* kMacroFileFilter = kMacroFileFilterName;
+inline constexpr const char* kMacroFileSuffix = kMacroFileExtension;
 
 }  // namespace kalvox::ui
