@@ -1,7 +1,9 @@
 #include "X11WindowSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "Focus.h"
 #include "ForegroundWatch.h"
@@ -12,6 +14,22 @@
 #include "XTestTypist.h"
 
 namespace kalvox {
+namespace {
+
+// A window manager can take the focus away for a moment (while it re-grabs its keys after the
+// keyboard map changed, for one); the focus that comes back within this time was never lost.
+constexpr std::chrono::milliseconds kFocusGlitch{300};
+
+bool focusHeldOrBack(Display* display, Window window) {
+  const auto deadline = std::chrono::steady_clock::now() + kFocusGlitch;
+  while (!x11::focusIsWithin(display, window)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+}  // namespace
 
 struct X11WindowSystem::State {
   State(const char* displayName, X11Timing timing)
@@ -62,7 +80,7 @@ void X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text)
     return;
   }
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
-  state_->typist.type(text, [&] { return x11::focusIsWithin(display, window); });
+  state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
 }
 
 std::string X11WindowSystem::foregroundTitle() {
