@@ -1,0 +1,19 @@
+#pragma once
+// The Windows side of the dialog seam: MessageBoxA with the flags of each box, and the common
+// open and save dialogs for macro files. Texts are bytes in the ANSI code page.
+
+#include "Dialogs.h"
+
+namespace kalvox::win32ui {
+
+class Win32Dialogs : public Dialogs {
+ public:
+  MessageAnswer showMessage(const MessageSpec& message) override;
+  std::optional<std::string> chooseFileToOpen(const FileDialogSpec& spec) override;
+  std::optional<std::string> chooseFileToSave(const FileDialogSpec& spec) override;
+};
+
+// The flags MessageBoxA gets for a box.
+unsigned messageBoxFlags(const MessageSpec& message);
+
+}  // namespace kalvox::win32ui

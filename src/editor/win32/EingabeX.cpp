@@ -1,0 +1,181 @@
+#include "EingabeX.h"
+
+#include <algorithm>
+#include <string>
+
+#include "EditorTexts.h"
+#include "Look.h"
+#include "MacrobearbeitungX.h"
+#include "Win32Modal.h"
+
+using kalvox::editor::texts::entryButtonHint;
+using kalvox::look::EntryImage;
+namespace layout = kalvox::look::entry;
+namespace win32ui = kalvox::win32ui;
+
+namespace {
+
+constexpr int kToolBar1Id = 301;
+constexpr int kEdit1Id = 311;
+
+// A fixed dialog border with a close box.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
+HWND child(HWND parent, const char* className, DWORD style, DWORD exStyle, int id = 0) {
+  return CreateWindowExA(exStyle, className, "", WS_CHILD | style, 0, 0, 0, 0, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+TEingabe::TEingabe(kalvox::AppState&, kalvox::Dialogs& dialogs, TMacrobearbeitung& editor)
+    : Win32Window(dialogs), logic_(editor.logic(), dialogs), owner_(editor.handle()) {
+  create("TKalvoxEingabe", kExStyle, kStyle, owner_, "", layout::kClientWidth, layout::kClientHeight);
+  createControls();
+  layout();
+}
+
+TEingabe::~TEingabe() {
+  if (boldFont_ != nullptr) DeleteObject(boldFont_);
+}
+
+void TEingabe::createControls() {
+  HWND window = handle();
+  Panel1.create(window, win32ui::Panel::Align::Left);
+  ToolBar1.create(window, kToolBar1Id, kalvox::look::Strip::Entry, kalvox::look::editor::kButtonWidth,
+                  kalvox::look::editor::kButtonHeight, dpi());
+  ToolBar1.addButton(1, static_cast<int>(EntryImage::GreenTick));
+  ToolBar1.addButton(2, static_cast<int>(EntryImage::CloseCross));
+  ToolBar1.pointerEntered = [this](int button) { Ausgabefunktion(button); };
+  ToolBar1.pointerLeft = [this](int button) { Ausgabeverlassen(button); };
+
+  StaticText1 = child(window, "STATIC", WS_VISIBLE | WS_BORDER | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0);
+  Edit1 = child(window, "EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1Id);
+  // Typing stops at the limit; a longer text put into the field by the program stays whole.
+  SendMessageA(Edit1, EM_LIMITTEXT, kalvox::editor::kTypingLimit, 0);
+  Label1 = child(window, "STATIC", SS_LEFT | SS_NOPREFIX, 0);
+  SetWindowTextA(Label1, kalvox::editor::texts::markerNotice().c_str());
+  makeFonts();
+}
+
+void TEingabe::makeFonts() {
+  if (boldFont_ != nullptr) DeleteObject(boldFont_);
+  boldFont_ = win32ui::makeFont(kalvox::look::kFormFontPixels, true, dpi());
+  Panel1.setFont(boldFont_);
+  for (HWND control : {StaticText1, Edit1, Label1}) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), TRUE);
+  }
+}
+
+void TEingabe::layout() {
+  RECT client{};
+  GetClientRect(handle(), &client);
+  const int strip = px(kalvox::look::kCaptionStripHeight);
+  MoveWindow(Panel1.handle(), 0, 0, client.right, strip, TRUE);
+  MoveWindow(ToolBar1.handle(), 0, strip, client.right, px(kalvox::look::editor::kToolBarHeight), TRUE);
+  const auto place = [this](HWND control, layout::Box box, int width) {
+    MoveWindow(control, px(box.left), px(box.top), width, px(box.height), TRUE);
+  };
+  place(StaticText1, layout::kStaticText1, px(layout::kStaticText1.width));
+  place(Edit1, layout::kEdit1, px(layout::kEdit1.width));
+  // Wider than designed when the font is wider than Tahoma, so the notice is never cut.
+  HDC dc = GetDC(Label1);
+  HGDIOBJ old = SelectObject(dc, boldFont_);
+  SIZE text{};
+  const std::string notice = kalvox::editor::texts::markerNotice();
+  GetTextExtentPoint32A(dc, notice.c_str(), static_cast<int>(notice.size()), &text);
+  SelectObject(dc, old);
+  ReleaseDC(Label1, dc);
+  place(Label1, layout::kLabel1, std::max(px(layout::kLabel1.width), static_cast<int>(text.cx)));
+}
+
+void TEingabe::showModal() {
+  closed_ = false;
+  win32ui::centreOnScreen(handle());
+  handled([this] { FormShow(); });
+  ShowWindow(handle(), SW_SHOW);
+  SetFocus(Edit1);
+  SendMessageA(Edit1, EM_SETSEL, 0, -1);
+  win32ui::runModal(handle(), owner_, [this] { return closed_; });
+  closed_ = true;
+}
+
+std::optional<std::string> TEingabe::typedText() const {
+  const int length = GetWindowTextLengthW(Edit1);
+  std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(Edit1, wide.data(), length + 1);
+  wide.resize(static_cast<std::size_t>(std::max(got, 0)));
+  if (wide.empty()) return std::string();
+  BOOL lacking = FALSE;
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, &lacking);
+  if (size <= 0 || lacking) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
+                      nullptr, nullptr);
+  return bytes;
+}
+
+void TEingabe::setTypedText(const std::string& text) { SetWindowTextA(Edit1, text.c_str()); }
+
+// --- Messages ---
+
+LRESULT TEingabe::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lParam) == ToolBar1.handle()) {
+        if (LOWORD(wParam) == 1) ToolButton1Click();
+        if (LOWORD(wParam) == 2) ToolButton2Click();
+      }
+      return 0;
+    case WM_NOTIFY:
+      ToolBar1.notify(*reinterpret_cast<const NMHDR*>(lParam));
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      // The marker notice is red; every label stands on the window's button face.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, reinterpret_cast<HWND>(lParam) == Label1 ? win32ui::colourOf(layout::kNoticeText)
+                                                                 : GetSysColor(COLOR_WINDOWTEXT));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_DPICHANGED: {
+      setDpi(HIWORD(wParam));
+      makeFonts();
+      ToolBar1.setDpi(dpi());
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      layout();
+      return 0;
+    }
+    case WM_CLOSE:  // the close box: as on cancel
+      closed_ = true;
+      return 0;
+    default:
+      return defaultHandling(message, wParam, lParam);
+  }
+}
+
+// --- Handlers ---
+
+void TEingabe::FormShow() {
+  const auto setup = logic_.setUp();
+  SetWindowTextA(handle(), setup.caption.c_str());
+  SetWindowTextA(StaticText1, setup.label.c_str());
+  ShowWindow(Label1, setup.markerNoticeShown ? SW_SHOW : SW_HIDE);
+  setTypedText(setup.fieldText);
+}
+
+void TEingabe::ToolButton1Click() {
+  if (logic_.confirmConverted(typedText())) closed_ = true;
+}
+
+void TEingabe::ToolButton2Click() { closed_ = true; }
+
+void TEingabe::Ausgabefunktion(int button) {
+  if (const auto hint = entryButtonHint(button); !hint.empty()) Panel1.pointerEntered(hint);
+}
+
+void TEingabe::Ausgabeverlassen(int) { Panel1.pointerLeft(); }

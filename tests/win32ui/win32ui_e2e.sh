@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# End to end under Wine, with real pointer and keyboard input (xdotool on Wine's windows):
+# kalvox.exe starts at the stored outer frame with its title and window styles, shows hints in
+# its caption strip, shows the "Info" notice without a client, sends double-clicked lines to the
+# Win32 stand-in client (speech normal, shouted and whispered, an emote, umlauts and €), adds a
+# line through the editor and the entry dialog, saves it, and stores its settings at close. The
+# start-up show command (minimised, maximised) is honoured. Takes screenshots of the three windows.
+# Runs inside cmake/run-under-wine, which provides the X server and the Wine prefix.
+# Usage: win32ui_e2e.sh kalvox.exe window-probe.exe standin-win32.exe SCREENSHOT_FOLDER
+set -euo pipefail
+kalvox=$1 probe=$2 standin=$3 shots=$4
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k >/dev/null 2>&1 || true
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  import -window root "${TMPDIR:-/tmp}/kalvox-win32ui-failure.png" 2>/dev/null || true
+  echo "(screen: ${TMPDIR:-/tmp}/kalvox-win32ui-failure.png)" >&2
+  exit 1
+}
+expect() {  # expect WHAT ACTUAL EXPECTED
+  [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
+}
+wait_for() {  # wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what"
+    sleep 0.1
+  done
+}
+
+# Wine takes command lines as UTF-8 and runs with the ANSI code page 1252 in this locale.
+export LC_ALL=C.UTF-8
+# The probe reads the windows through user32; its answers are Windows-1252 text with DOS line
+# ends.
+probe() { wine "$probe" "$@" 2>/dev/null | iconv -f CP1252 -t UTF-8 | tr -d '\r'; }
+windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
+# Clicks at a screen point given as "X Y".
+click_at() { xdotool mousemove --sync $1 click 1; }
+double_click_at() { xdotool mousemove --sync $1 click --repeat 2 --delay 80 1; }
+button() { probe button "$1" "$2" "$3"; }  # TITLE BAR COMMAND -> "X Y"
+
+main="Kalvox 5.2"
+mkdir -p "$shots"
+shoot() {  # shoot TITLE NAME: a screenshot of the window, cut out of the screen by its frame
+  local x y w h
+  read -r x y w h <<<"$(probe frame "$1")"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2"
+}
+# Wine draws the window frames itself, as on Windows: there is no window manager.
+probe undecorated
+
+# --- A private profile: the data folder lives in it.
+profile="$work/profile"
+datadir="$profile/appdata/local/Kalvox"
+mkdir -p "$datadir"
+macros="$work/Held.mpd"
+printf 'Hallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\n: winkt freundlich\r\n' >"$macros"
+options="$datadir/Optionen.dat"
+stored_options() {  # the options file with this frame and the macro file
+  printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' "$1" "$2" "$3" "$4" "$(windows_path "$macros")"
+}
+stored_options 600 120 330 420 >"$options"
+cp "$options" "$work/options-at-start"
+
+start_kalvox() {  # start_kalvox SHOW_COMMAND
+  # Not through a pipe: the program would hold it open.
+  wine "$probe" start "$1" "$(windows_path "$profile")" "$(windows_path "$work")" "$(windows_path "$kalvox")" \
+    </dev/null >"$work/started" 2>&1 || fail "kalvox.exe did not start: $(cat "$work/started")"
+  probe wait 30 "$main" || fail "no window titled '$main'"
+}
+close_and_wait() {
+  probe gone 15 "$main" || fail "Kalvox did not close"
+}
+frame_is() { [ "$(probe frame "$main")" = "$1" ]; }
+# The foreground watch parks the main window while no window of its list is in front (for a
+# moment, say, while a new window comes up); the user's next click waits until it is back.
+on_screen() { wait_for 15 "the main window on screen" frame_is "600 120 330 420"; }
+click_main() { on_screen; click_at "$(button "$main" 0 "$1")"; }
+
+# --- The start-up show command: minimised without activation, and maximised. Closing stores
+# the normal frame, not the minimised or maximised one.
+start_kalvox 7
+expect "started with SW_SHOWMINNOACTIVE" "$(probe style "$main" | cut -d' ' -f1)" "minimized"
+probe close "$main"
+close_and_wait
+cmp -s "$options" "$work/options-at-start" || fail "closing minimised stored: $(od -c "$options" | head -5)"
+start_kalvox 3
+expect "started with SW_SHOWMAXIMIZED" "$(probe style "$main" | cut -d' ' -f1)" "maximized"
+probe close "$main"
+close_and_wait
+cmp -s "$options" "$work/options-at-start" || fail "closing maximised stored: $(od -c "$options" | head -5)"
+
+# --- A normal start: the stored outer frame, the title, stay-on-top with a task-bar button and
+# no maximise box.
+start_kalvox 1
+expect "outer frame" "$(probe frame "$main")" "600 120 330 420"
+expect "window styles" "$(probe style "$main")" \
+  "normal topmost=yes maximizebox=no appwindow=yes owned=no enabled=yes"
+expect "file-name bar" "$(probe texts "$main" KalvoxPanel | sed -n 2p)" "Held.mpd"
+
+# --- Hints show in the caption strip, on yellow, while the pointer rests on a tool button.
+caption_strip_is() { [ "$(probe texts "$1" KalvoxPanel | head -1)" = "$2" ]; }
+xdotool mousemove --sync $(button "$main" 0 9)
+wait_for 10 "the hint of ToolButton9" caption_strip_is "$main" " Hilfe aufrufen"
+xdotool mousemove --sync $(button "$main" 0 10)
+wait_for 10 "the hint of ToolButton10" caption_strip_is "$main" " Programm schließen"
+shoot "$main" main-window-wine.png
+xdotool mousemove --sync $(probe line "$main" 0 1)
+wait_for 10 "the caption strip at rest" caption_strip_is "$main" ""
+
+# --- No client: the "Info" notice, above all windows.
+on_screen
+double_click_at "$(probe line "$main" 0 0)"
+probe wait 10 Info || fail "no 'Info' notice without a client"
+expect "the notice's styles" "$(probe style Info | cut -d' ' -f2)" "topmost=yes"
+probe texts Info Static | grep -qx "Bitte zuerst einen entsprechenden Client starten." ||
+  fail "the notice says: $(probe texts Info Static)"
+click_at "$(probe child Info Button 0 | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
+probe gone 10 Info || fail "the notice did not close"
+
+# --- Sending to the stand-in client: Escape, the character 27, the text, Return, in order. The
+# stand-in's window (100, 100, 400 x 300) stays clear of Kalvox's, so no click can reach it.
+record="$work/record.txt"
+start_client() {
+  wine "$standin" --record "$(windows_path "$record")" </dev/null >/dev/null 2>&1 &
+  pids+=($!)
+  probe wait 30 "Ultima Online" || fail "the stand-in client did not start"
+}
+start_client
+sent=0
+returns_received() { [ "$(grep -c '^key 13' "$record" 2>/dev/null)" -ge "$1" ]; }
+send_line() {  # send_line INDEX: double-click that line, wait until the client has the Return
+  on_screen
+  double_click_at "$(probe line "$main" 0 "$1")"
+  sent=$((sent + 1))
+  wait_for 15 "text $sent at the stand-in" returns_received "$sent"
+}
+send_line 0
+click_main 7  # shouted
+send_line 1
+click_main 8  # whispered
+send_line 0
+click_main 4  # the emote view: lines go out unchanged
+expect "the emote view's button" "$(probe checked "$main" 4)" "yes"
+send_line 0
+click_main 3  # the sound window
+sent=$((sent + 1))
+wait_for 15 "the sound command at the stand-in" returns_received "$sent"
+
+expected_record() {
+  local text byte
+  echo ready
+  for text in "$@"; do
+    echo "key 27"
+    echo "char 27"
+    for byte in $(printf '%s' "$text" | od -An -tu1); do echo "char $byte"; done
+    echo "key 13"
+  done
+}
+expected_record "Hallo Welt" "$(printf '! Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80')" "; Hallo Welt" ": winkt freundlich" \
+  ".sound" >"$work/expected-record"
+tr -d '\r' <"$record" >"$work/record-lines"
+diff "$work/expected-record" "$work/record-lines" >&2 || fail "what the client received"
+
+# --- The editor: add a speech text through the entry dialog, save, close.
+editor="Bearbeitung der Macros: Held.mpd"
+click_main 1
+probe wait 15 "$editor" || fail "the editor did not open"
+expect "the main window while the editor is open" "$(probe style "$main" | cut -d' ' -f6)" "enabled=no"
+expect "speech entry selected" "$(probe selected "$editor" 0)" "0"
+# The speech tool bar's hints show in its own strip (Panel3), the top strip stays empty.
+xdotool mousemove --sync $(button "$editor" 1 4)
+speech_strip_is() { [ "$(probe texts "$editor" KalvoxPanel | sed -n '1p;3p' | tr '\n' '|')" = "$1" ]; }
+wait_for 10 "the hint of the editor's ToolButton4" speech_strip_is "| Neuen Sprachtext hinzufügen|"
+shoot "$editor" editor-wine.png
+
+click_at "$(button "$editor" 1 4)"  # ToolButton4: a new speech text
+entry="Hinzufügen eines Sprachtextes"
+probe wait 15 "$entry" || fail "the entry dialog did not open"
+xdotool type --delay 40 "  Seid gegruesst, Reisende  "
+edit_holds() { [ "$(probe texts "$entry" Edit)" = "$1" ]; }
+wait_for 10 "the typed text" edit_holds "  Seid gegruesst, Reisende  "
+xdotool mousemove --sync $(button "$entry" 0 1)
+wait_for 10 "the hint of the entry dialog's ToolButton1" caption_strip_is "$entry" " Speichern"
+shoot "$entry" eingabe-wine.png
+click_at "$(button "$entry" 0 1)"  # ToolButton1: Speichern
+probe gone 10 "$entry" || fail "the entry dialog did not close"
+expect "the new entry selected" "$(probe selected "$editor" 0)" "2"
+
+before_save=$(od -An -tx1 "$macros")
+click_at "$(button "$editor" 0 2)"  # ToolButton2: the save dialog proposes the current file
+focus_left_editor() { [ "$(probe focus)" != "$editor" ]; }
+wait_for 15 "the save dialog" focus_left_editor
+xdotool key Return
+file_changed() { [ "$(od -An -tx1 "$macros")" != "$before_save" ]; }
+wait_for 15 "the macro file to be written" file_changed
+printf 'Hallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\nSeid gegruesst, Reisende\r\n: winkt freundlich\r\n' \
+  >"$work/expected-macros"
+cmp -s "$macros" "$work/expected-macros" || fail "macro file: $(od -c "$macros" | head -8)"
+click_at "$(button "$editor" 0 3)"  # ToolButton3: Abbruch; saved, so no question
+probe gone 10 "$editor" || fail "the editor did not close"
+expect "the main window after the editor" "$(probe style "$main" | cut -d' ' -f6)" "enabled=yes"
+
+# --- The foreground watch: with no window of the watch list in front the main window is parked
+# off screen, and it comes back to its place when one is in front again.
+wine "$standin" --record "$(windows_path "$work/other.txt")" --class Notizen --title Notizen </dev/null >/dev/null 2>&1 &
+pids+=($!)
+probe wait 30 Notizen || fail "the other program did not start"
+probe front Notizen
+wait_for 15 "the main window parked" frame_is "-5000 -5000 330 420"
+probe front "Ultima Online"
+on_screen
+
+# --- Closing through ToolButton10 stores the frame as it stands and the macro file.
+read -r left top width height <<<"$(probe frame "$main")"
+click_main 10
+close_and_wait
+stored_options "$left" "$top" "$width" "$height" >"$work/expected-options"
+cmp -s "$options" "$work/expected-options" || fail "options file: $(od -c "$options" | head -6)"
+
+echo "win32 end to end: passed"
