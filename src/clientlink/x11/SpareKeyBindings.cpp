@@ -92,12 +92,14 @@ KeyCode SpareKeyBindings::keycodeFor(KeySym keysym) {
   return slot->keycode;
 }
 
-void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&)) {
+void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&)) { waitForSettle(changes, settle_); }
+
+void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&), std::chrono::milliseconds settle) {
   Clock::time_point latest{};
   for (const Slot& slot : slots_) {
     if (changes(slot)) latest = std::max(latest, slot.lastPressed);
   }
-  const auto settled = latest + settle_;
+  const auto settled = latest + settle;
   if (latest != Clock::time_point{} && Clock::now() < settled) std::this_thread::sleep_until(settled);
 }
 
@@ -139,10 +141,10 @@ void SpareKeyBindings::endBatch() {
   }
 }
 
-void SpareKeyBindings::restore() {
+void SpareKeyBindings::restore(std::chrono::milliseconds settle) {
   constexpr auto bound = [](const Slot& s) { return s.applied != NoSymbol; };
   if (std::none_of(slots_.begin(), slots_.end(), bound)) return;
-  waitForSettle(bound);
+  waitForSettle(bound, settle);
   // Only what is still ours: a keycode someone else bound meanwhile keeps that binding.
   const CoreMap map(display_);
   for (Slot& slot : slots_) {

@@ -48,7 +48,9 @@ class SpareKeyBindings {
   void endBatch();
 
   // Gives every keycode still bound by us its empty binding back, after the settle time.
-  void restore();
+  void restore() { restore(settle_); }
+  // The same, with its own settle time.
+  void restore(std::chrono::milliseconds settle);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -61,6 +63,7 @@ class SpareKeyBindings {
   };
 
   void waitForSettle(bool (*changes)(const Slot&));
+  void waitForSettle(bool (*changes)(const Slot&), std::chrono::milliseconds settle);
   void sendRuns(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
 
   Display* display_;

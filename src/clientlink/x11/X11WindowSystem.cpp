@@ -49,7 +49,7 @@ X11WindowSystem::X11WindowSystem(const char* displayName, X11Timing timing)
 
 X11WindowSystem::~X11WindowSystem() {
   x11::ErrorTrap trap(state_->connection.display());
-  state_->bindings.restore();
+  state_->bindings.restore(std::max(state_->timing.restoreSettle, state_->timing.remapSettle));
 }
 
 WindowHandle X11WindowSystem::findWindowByClass(std::string_view className) {

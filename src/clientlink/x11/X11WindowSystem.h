@@ -16,6 +16,10 @@ struct X11Timing {
   // that binding before it may change or be restored: the time a client may take to read the
   // key (see SpareKeyBindings).
   std::chrono::milliseconds remapSettle{250};
+  // The same before the map is restored at the end. Longer, since nothing follows that could
+  // tell a late client from a lost key: a sender that ends right after its line (kalvox-send)
+  // must not take the characters away before a busy client has read them.
+  std::chrono::milliseconds restoreSettle{1000};
 };
 
 class X11WindowSystem : public WindowSystem {
