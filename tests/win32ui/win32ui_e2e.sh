@@ -3,8 +3,9 @@
 # kalvox.exe starts at the stored outer frame with its title and window styles, shows hints in
 # its caption strip, shows the "Info" notice without a client, sends double-clicked lines to the
 # Win32 stand-in client (speech normal, shouted and whispered, an emote, umlauts and €), adds a
-# line through the editor and the entry dialog, saves it, and stores its settings at close. The
-# start-up show command (minimised, maximised) is honoured. Takes screenshots of the three windows.
+# line through the editor and the entry dialog, reorders by dragging, saves, parks off screen while
+# another program is in front, and stores its settings at close. The start-up show command
+# (minimised, maximised) is honoured. Takes screenshots of the three windows.
 # Runs inside cmake/run-under-wine, which provides the X server and the Wine prefix.
 # Usage: win32ui_e2e.sh kalvox.exe window-probe.exe standin-win32.exe SCREENSHOT_FOLDER
 set -euo pipefail
@@ -49,7 +50,20 @@ windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 # Clicks at a screen point given as "X Y".
 click_at() { xdotool mousemove --sync $1 click 1; }
 double_click_at() { xdotool mousemove --sync $1 click --repeat 2 --delay 80 1; }
-button() { probe button "$1" "$2" "$3"; }  # TITLE BAR COMMAND -> "X Y"
+# A screen point the probe works out ("X Y"), asked again for a few seconds until it answers.
+point() {
+  local answer deadline=$((SECONDS + 5))
+  while :; do
+    answer=$(probe "$@")
+    [ -n "$answer" ] && { echo "$answer"; return; }
+    ((SECONDS < deadline)) || break
+    sleep 0.2
+  done
+  echo "FAILED: no point for '$*': $(wine "$probe" "$@" 2>&1 | tr -d '\r')" >&2
+  return 1
+}
+button() { point button "$1" "$2" "$3"; }  # TITLE BAR COMMAND
+line_at() { point line "$1" "$2" "$3"; }      # TITLE LIST INDEX
 
 main="Kalvox 5.2"
 mkdir -p "$shots"
@@ -117,17 +131,17 @@ wait_for 10 "the hint of ToolButton9" caption_strip_is "$main" " Hilfe aufrufen"
 xdotool mousemove --sync $(button "$main" 0 10)
 wait_for 10 "the hint of ToolButton10" caption_strip_is "$main" " Programm schließen"
 shoot "$main" main-window-wine.png
-xdotool mousemove --sync $(probe line "$main" 0 1)
+xdotool mousemove --sync $(line_at "$main" 0 1)
 wait_for 10 "the caption strip at rest" caption_strip_is "$main" ""
 
 # --- No client: the "Info" notice, above all windows.
 on_screen
-double_click_at "$(probe line "$main" 0 0)"
+double_click_at "$(line_at "$main" 0 0)"
 probe wait 10 Info || fail "no 'Info' notice without a client"
 expect "the notice's styles" "$(probe style Info | cut -d' ' -f2)" "topmost=yes"
 probe texts Info Static | grep -qx "Bitte zuerst einen entsprechenden Client starten." ||
   fail "the notice says: $(probe texts Info Static)"
-click_at "$(probe child Info Button 0 | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
+click_at "$(point child Info Button 0 | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
 probe gone 10 Info || fail "the notice did not close"
 
 # --- Sending to the stand-in client: Escape, the character 27, the text, Return, in order. The
@@ -143,7 +157,7 @@ sent=0
 returns_received() { [ "$(grep -c '^key 13' "$record" 2>/dev/null)" -ge "$1" ]; }
 send_line() {  # send_line INDEX: double-click that line, wait until the client has the Return
   on_screen
-  double_click_at "$(probe line "$main" 0 "$1")"
+  double_click_at "$(line_at "$main" 0 "$1")"
   sent=$((sent + 1))
   wait_for 15 "text $sent at the stand-in" returns_received "$sent"
 }
@@ -189,6 +203,8 @@ shoot "$editor" editor-wine.png
 click_at "$(button "$editor" 1 4)"  # ToolButton4: a new speech text
 entry="Hinzufügen eines Sprachtextes"
 probe wait 15 "$entry" || fail "the entry dialog did not open"
+in_front() { [ "$(probe focus)" = "$1" ]; }
+wait_for 10 "the entry dialog in front" in_front "$entry"
 xdotool type --delay 40 "  Seid gegruesst, Reisende  "
 edit_holds() { [ "$(probe texts "$entry" Edit)" = "$1" ]; }
 wait_for 10 "the typed text" edit_holds "  Seid gegruesst, Reisende  "
@@ -199,14 +215,33 @@ click_at "$(button "$entry" 0 1)"  # ToolButton1: Speichern
 probe gone 10 "$entry" || fail "the entry dialog did not close"
 expect "the new entry selected" "$(probe selected "$editor" 0)" "2"
 
+# Drag and drop within a list: a press that moves less than 5 pixels is no drag (the file below
+# shows no move); a drag onto the other list is refused; "Seid gegruesst" dragged onto the first
+# line moves there.
+drag() {  # drag FROM_POINT TO_POINT
+  xdotool mousemove --sync $1 mousedown 1 sleep 0.2 mousemove --sync $2 sleep 0.2 mouseup 1 sleep 0.2
+}
+read -r x y <<<"$(line_at "$editor" 0 1)"
+drag "$x $((y + 6))" "$x $((y + 10))"  # from near the bottom of line 1 into line 2: 4 pixels
+expect "a press moved 4 pixels" "$(probe selected "$editor" 0)" "1"
+drag "$(line_at "$editor" 1 0)" "$(line_at "$editor" 0 0)"
+expect "the emote list after a drag onto the speech list" "$(probe selected "$editor" 1)" "0"
+expect "the speech list after a drag from the emote list" "$(probe selected "$editor" 0)" "1"
+drag "$(line_at "$editor" 0 2)" "$(line_at "$editor" 0 0)"
+expect "the dragged line selected where it was dropped" "$(probe selected "$editor" 0)" "0"
+
 before_save=$(od -An -tx1 "$macros")
 click_at "$(button "$editor" 0 2)"  # ToolButton2: the save dialog proposes the current file
 focus_left_editor() { [ "$(probe focus)" != "$editor" ]; }
 wait_for 15 "the save dialog" focus_left_editor
-xdotool key Return
-file_changed() { [ "$(od -An -tx1 "$macros")" != "$before_save" ]; }
-wait_for 15 "the macro file to be written" file_changed
-printf 'Hallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\nSeid gegruesst, Reisende\r\n: winkt freundlich\r\n' \
+# Return takes the proposed name; pressed again while the dialog is not yet listening.
+saved_by_return() {
+  xdotool key Return
+  sleep 1
+  [ "$(od -An -tx1 "$macros")" != "$before_save" ]
+}
+wait_for 20 "the macro file to be written" saved_by_return
+printf 'Seid gegruesst, Reisende\r\nHallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\n: winkt freundlich\r\n' \
   >"$work/expected-macros"
 cmp -s "$macros" "$work/expected-macros" || fail "macro file: $(od -c "$macros" | head -8)"
 click_at "$(button "$editor" 0 3)"  # ToolButton3: Abbruch; saved, so no question
