@@ -54,7 +54,7 @@ double_click_at() { xdotool mousemove --sync $1 click --repeat 2 --delay 80 1; }
 point() {
   local answer deadline=$((SECONDS + 5))
   while :; do
-    answer=$(probe "$@")
+    answer=$(probe "$@" | grep -E '^-?[0-9]+ -?[0-9]+( |$)' | tail -1)
     [ -n "$answer" ] && { echo "$answer"; return; }
     ((SECONDS < deadline)) || break
     sleep 0.2
