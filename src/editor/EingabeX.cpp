@@ -41,7 +41,10 @@ TEingabe::TEingabe(kalvox::AppState&, kalvox::Dialogs& dialogs, TMacrobearbeitun
   setObjectName(QStringLiteral("Eingabe"));
   kalvox::ui::makeFixedDialog(*this, kClientWidth, kClientHeight);
   setFont(kalvox::ui::tahoma(kalvox::ui::kFormFontPixels));
-  createControls();
+}
+
+void TEingabe::buildControls() {
+  if (Edit1 == nullptr) createControls();
 }
 
 void TEingabe::createControls() {
@@ -89,6 +92,11 @@ void TEingabe::createControls() {
                       [this](QObject* control) { Ausgabeverlassen(control); });
   connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
   connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+}
+
+void TEingabe::setVisible(bool visible) {
+  if (visible) buildControls();
+  QDialog::setVisible(visible);
 }
 
 void TEingabe::showEvent(QShowEvent* event) {

@@ -25,6 +25,7 @@ class TEingabe : public QDialog {
   TEingabe(kalvox::AppState& state, kalvox::Dialogs& dialogs, TMacrobearbeitung& editor, QWidget* parent = nullptr);
 
  protected:
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -35,6 +36,9 @@ class TEingabe : public QDialog {
   void Ausgabefunktion(QObject* control);
   void Ausgabeverlassen(QObject* control);
 
+  // Builds the controls the first time the dialog is shown; a session that never opens it
+  // never pays for them.
+  void buildControls();
   void createControls();
 
   kalvox::editor::TextEntry logic_;

@@ -45,6 +45,7 @@ const QColor kEmoteHeading = colour(layout::kEmoteHeading);
 class TMacrobearbeitung::Handling {
  public:
   explicit Handling(TMacrobearbeitung& window) : window_(window) {
+    window_.buildControls();  // a close query may come before the first show
     for (auto kind : {ListKind::Speech, ListKind::Emote}) {
       window_.logic_.select(kind, window_.listBox(kind)->selectedIndex());
     }
@@ -68,11 +69,22 @@ TMacrobearbeitung::TMacrobearbeitung(kalvox::AppState& state, kalvox::Dialogs& d
   kalvox::ui::makeFixedDialog(*this, kClientWidth, kClientHeight);
   setFont(kalvox::ui::tahoma(kalvox::ui::kFormFontPixels));
   setWindowTitle(QString::fromLatin1(kalvox::editor::texts::kCaption));
-  createControls();
-  connectHandlers();
+  logic_.emptyMainWindow = [this] {
+    if (emptyMainWindow) emptyMainWindow();
+  };
+  logic_.showEntryDialog = [this] {
+    if (eingabe_ != nullptr) eingabe_->exec();
+  };
+  logic_.listChanged = [this](ListKind kind, const ListChange& change) { followChange(kind, change); };
 }
 
 void TMacrobearbeitung::setEingabe(TEingabe* eingabe) { eingabe_ = eingabe; }
+
+void TMacrobearbeitung::buildControls() {
+  if (ListBox1 != nullptr) return;
+  createControls();
+  connectHandlers();
+}
 
 void TMacrobearbeitung::createControls() {
   using namespace kalvox::ui;
@@ -183,14 +195,6 @@ void TMacrobearbeitung::connectHandlers() {
                       [this](QObject* control) { Ausgabeverlassen2(control); });
   Panel5->setHandlers([this](QObject* control) { Ausgabefunktion3(control); },
                       [this](QObject* control) { Ausgabeverlassen3(control); });
-
-  logic_.emptyMainWindow = [this] {
-    if (emptyMainWindow) emptyMainWindow();
-  };
-  logic_.showEntryDialog = [this] {
-    if (eingabe_ != nullptr) eingabe_->exec();
-  };
-  logic_.listChanged = [this](ListKind kind, const ListChange& change) { followChange(kind, change); };
 }
 
 kalvox::ui::DraggableList* TMacrobearbeitung::listBox(ListKind kind) const {
@@ -202,6 +206,7 @@ ListKind TMacrobearbeitung::kindOf(const kalvox::ui::DraggableList* list) const 
 }
 
 void TMacrobearbeitung::followChange(ListKind kind, const ListChange& change) {
+  buildControls();  // the lists follow the logic from its first change on, shown or not
   auto* view = listBox(kind);
   auto& model = view->lineModel();
   const auto& lines = logic_.list(kind).lines;
@@ -212,6 +217,11 @@ void TMacrobearbeitung::followChange(ListKind kind, const ListChange& change) {
     case ListChange::Kind::Removed: model.removeLine(change.from); break;
     case ListChange::Kind::Moved: model.moveLine(change.from, change.to); break;
   }
+}
+
+void TMacrobearbeitung::setVisible(bool visible) {
+  if (visible) buildControls();
+  QDialog::setVisible(visible);
 }
 
 void TMacrobearbeitung::showEvent(QShowEvent* event) {

@@ -35,6 +35,7 @@ class TMacrobearbeitung : public QDialog {
   kalvox::editor::MacroEditor& logic() { return logic_; }
 
  protected:
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +66,9 @@ class TMacrobearbeitung : public QDialog {
   void Ausgabeverlassen2(QObject* control);
   void Ausgabeverlassen3(QObject* control);
 
+  // Builds the controls the first time the window is shown; a session that never opens the
+  // editor never pays for them.
+  void buildControls();
   void createControls();
   void connectHandlers();
   kalvox::ui::DraggableList* listBox(kalvox::editor::ListKind kind) const;
