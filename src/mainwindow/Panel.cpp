@@ -28,4 +28,13 @@ void Panel::setBackground(const QColor& colour) {
 
 QColor Panel::background() const { return palette().color(QPalette::Window); }
 
+QSize Panel::sizeHint() const { return text().isEmpty() ? emptySize() : QLabel::sizeHint(); }
+
+QSize Panel::minimumSizeHint() const { return text().isEmpty() ? emptySize() : QLabel::minimumSizeHint(); }
+
+QSize Panel::emptySize() const {
+  const QMargins margins = contentsMargins();
+  return QSize(margins.left() + margins.right() + 2 * margin(), minimumHeight());
+}
+
 }  // namespace kalvox::ui

@@ -16,6 +16,15 @@ class Panel : public QLabel {
 
   void setBackground(const QColor& colour);
   QColor background() const;
+
+  // While the panel is empty its size needs no font: its height is fixed and its width is the
+  // frame's. QLabel would load the font to measure nothing, and a window whose panels all
+  // start empty would load a font engine at start for that alone.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  QSize emptySize() const;
 };
 
 // The system's colour for button faces.
