@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "Fonts.h"
+#include "LetterShapes.h"
 
 namespace kalvox::ui {
 namespace {
@@ -50,10 +50,9 @@ QPen outline(const QColor& colour, double width = 1.2) {
   return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-// A bold glyph filling most of the square, with a thin darker edge.
-void glyph(QPainter& painter, const QString& text, const QColor& colour) {
-  QPainterPath path;
-  path.addText(0, 0, tahoma(100, true), text);
+// A bold letter filling most of the square, with a thin darker edge.
+void glyph(QPainter& painter, char letter, const QColor& colour) {
+  const QPainterPath path = letterShape(letter);
   const QRectF box = path.boundingRect();
   const double target = 26.0;
   const double scale = target / std::max(box.width(), box.height());
@@ -107,13 +106,13 @@ void drawFolderArrowDown(QPainter& painter) {
 
 void drawOrangeFolder(QPainter& painter) { folder(painter, QColor(255, 150, 30)); }
 
-void drawLetterS(QPainter& painter) { glyph(painter, QStringLiteral("S"), QColor(0, 0, 0)); }
-void drawLetterE(QPainter& painter) { glyph(painter, QStringLiteral("E"), QColor(0, 160, 0)); }
-void drawLetterT(QPainter& painter) { glyph(painter, QStringLiteral("T"), QColor(0, 160, 0)); }
-void drawLetterN(QPainter& painter) { glyph(painter, QStringLiteral("N"), QColor(220, 0, 0)); }
-void drawLetterSRed(QPainter& painter) { glyph(painter, QStringLiteral("S"), QColor(220, 0, 0)); }
-void drawLetterF(QPainter& painter) { glyph(painter, QStringLiteral("F"), QColor(220, 0, 0)); }
-void drawQuestionMark(QPainter& painter) { glyph(painter, QStringLiteral("?"), QColor(0, 70, 230)); }
+void drawLetterS(QPainter& painter) { glyph(painter, 'S', QColor(0, 0, 0)); }
+void drawLetterE(QPainter& painter) { glyph(painter, 'E', QColor(0, 160, 0)); }
+void drawLetterT(QPainter& painter) { glyph(painter, 'T', QColor(0, 160, 0)); }
+void drawLetterN(QPainter& painter) { glyph(painter, 'N', QColor(220, 0, 0)); }
+void drawLetterSRed(QPainter& painter) { glyph(painter, 'S', QColor(220, 0, 0)); }
+void drawLetterF(QPainter& painter) { glyph(painter, 'F', QColor(220, 0, 0)); }
+void drawQuestionMark(QPainter& painter) { glyph(painter, '?', QColor(0, 70, 230)); }
 
 void drawCloseCross(QPainter& painter) {
   painter.setPen(outline(QColor(120, 0, 0)));
