@@ -1,10 +1,12 @@
 // Typing into the X11 stand-in client under Xvfb: Kalvox's X11 layer beside
 // `xdotool type --delay 0`, the same lines into the same kind of client, rounds taken in turn.
 //
-//   kalvox-typing-bench [--chars N] [--rounds R] [--settle MS]
+//   kalvox-typing-bench [--chars N] [--rounds R] [--settle MS] [--ping on|off]
 //
 // --settle sets how long a spare keycode keeps its binding after a press (X11Timing::remapSettle),
-// to measure what that wait costs; the program's own value is the default.
+// to measure what that wait costs; the program's own value is the default. --ping off makes the
+// layer wait out that time instead of asking the client (which answers pings) whether it has read
+// the keys.
 //
 // Two texts: printable ASCII, and the whole printable Windows-1252 set (most of it missing from
 // the US keyboard map). Prints one line per text and typist:
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
     if (arg == "--chars") chars = std::stoul(argv[i + 1]);
     else if (arg == "--rounds") rounds = std::stoi(argv[i + 1]);
     else if (arg == "--settle") timing.remapSettle = std::chrono::milliseconds(std::stoi(argv[i + 1]));
+    else if (arg == "--ping") timing.pingFence = std::string(argv[i + 1]) != "off";
   }
   VirtualXServer server(false);
   kalvox::test::TempDir temp;

@@ -2,12 +2,17 @@
 // every key it receives to a file, in order, one event per line, appended and flushed per event.
 //
 //   kalvox-standin-x11 --log FILE [--class NAME] [--title TITLE] [--close-after N] [--hang-after N]
+//                      [--no-ping] [--frame-ms N]
 //
 // --class     both strings of WM_CLASS (default "Ultima Online")
 // --title     the window title, UTF-8 (default "Ultima Online")
 // --close-after N   closes the window and ends after N characters
 // --hang-after N    stops reading input after N characters (0: as soon as it is ready), as a
 //                   client that hangs; it ends only when killed
+// --no-ping         does not offer to answer the window manager's ping (_NET_WM_PING), as an
+//                   older client; by default it answers from its event loop, as toolkits do
+// --frame-ms N      reads its input as a game does, once a frame: whenever it has handled all
+//                   that arrived, it waits N ms before it reads again
 //
 // The log, one line per event:
 //   ready          the window is shown and takes keys (always the first line)
@@ -41,12 +46,14 @@ struct Options {
   std::string title = "Ultima Online";
   long closeAfter = -1;
   long hangAfter = -1;
+  bool ping = true;
+  long frameMs = 0;
 };
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: kalvox-standin-x11 --log FILE [--class NAME] [--title TITLE] "
-               "[--close-after N] [--hang-after N]\n");
+               "[--close-after N] [--hang-after N] [--no-ping] [--frame-ms N]\n");
   std::exit(2);
 }
 
@@ -54,6 +61,10 @@ Options parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--no-ping") {
+      options.ping = false;
+      continue;
+    }
     if (i + 1 >= argc) usage();
     const char* value = argv[++i];
     if (arg == "--log") options.log = value;
@@ -61,6 +72,7 @@ Options parse(int argc, char** argv) {
     else if (arg == "--title") options.title = value;
     else if (arg == "--close-after") options.closeAfter = std::atol(value);
     else if (arg == "--hang-after") options.hangAfter = std::atol(value);
+    else if (arg == "--frame-ms") options.frameMs = std::atol(value);
     else usage();
   }
   if (options.log.empty()) usage();
@@ -150,8 +162,10 @@ int main(int argc, char** argv) {
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
                   XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(options.title.data()), static_cast<int>(options.title.size()));
-  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(display, window, &deleteWindow, 1);
+  const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+  Atom protocols[] = {deleteWindow, ping};
+  XSetWMProtocols(display, window, protocols, options.ping ? 2 : 1);
 
   XIM inputMethod = XOpenIM(display, nullptr, nullptr, nullptr);
   XIC inputContext = inputMethod ? XCreateIC(inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
@@ -166,6 +180,10 @@ int main(int argc, char** argv) {
 
   long characters = 0;
   for (;;) {
+    if (options.frameMs > 0 && XPending(display) == 0) {
+      usleep(static_cast<useconds_t>(options.frameMs) * 1000);
+      continue;
+    }
     XEvent event;
     XNextEvent(display, &event);
     if (XFilterEvent(&event, None)) continue;
@@ -177,6 +195,12 @@ int main(int argc, char** argv) {
       if (options.hangAfter == 0) hang();
     } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
       break;
+    } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == ping && options.ping) {
+      // Answered in turn with the keys before it, sent back to the root window.
+      XEvent answer = event;
+      answer.xclient.window = DefaultRootWindow(display);
+      XSendEvent(display, answer.xclient.window, False, SubstructureNotifyMask | SubstructureRedirectMask, &answer);
+      XFlush(display);
     } else if (event.type == KeyPress) {
       char buffer[64];
       KeySym keysym = NoSymbol;

@@ -1,7 +1,12 @@
 #include "SpareKeyBindings.h"
 
+#include <X11/XKBlib.h>
+
 #include <algorithm>
 #include <thread>
+
+#include "PingFence.h"
+#include "XConnection.h"
 
 namespace kalvox::x11 {
 namespace {
@@ -44,8 +49,8 @@ std::set<KeyCode> modifierKeycodes(Display* display) {
 
 }  // namespace
 
-SpareKeyBindings::SpareKeyBindings(Display* display, std::chrono::milliseconds settle)
-    : display_(display), settle_(settle) {}
+SpareKeyBindings::SpareKeyBindings(Display* display, std::chrono::milliseconds settle, Confirmation confirmation)
+    : display_(display), settle_(settle), confirmation_(confirmation) {}
 
 SpareKeyBindings::~SpareKeyBindings() { restore(); }
 
@@ -99,38 +104,58 @@ void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&), std::chrono::
   for (const Slot& slot : slots_) {
     if (changes(slot)) latest = std::max(latest, slot.lastPressed);
   }
+  if (latest <= confirmedUpTo_) return;
+  const auto asked = Clock::now();
+  const auto answerDeadline = latest + confirmation_.answerLimit;
+  if (confirmation_.fence != nullptr && asked < answerDeadline && confirmation_.fence->confirm(answerDeadline)) {
+    confirmedUpTo_ = asked;
+    return;
+  }
   const auto settled = latest + settle;
-  if (latest != Clock::time_point{} && Clock::now() < settled) std::this_thread::sleep_until(settled);
+  if (Clock::now() >= settled) return;
+  std::this_thread::sleep_until(settled);
 }
 
-void SpareKeyBindings::sendRuns(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&)) {
-  bool sent = false;
-  std::size_t i = 0;
-  while (i < slots_.size()) {
-    if (!changes(slots_[i])) {
-      ++i;
+void SpareKeyBindings::sendChanges(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&)) {
+  if (std::none_of(slots_.begin(), slots_.end(), changes)) return;
+  // The server's own description of the keys, so the keys between ours go back exactly as they
+  // are: types, groups and symbols.
+  XkbDescPtr keyboard = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  if (keyboard == nullptr) return;
+  int first = 256, last = -1;
+  for (Slot& slot : slots_) {
+    if (!changes(slot)) continue;
+    const KeySym keysym = symbol(slot);
+    int twoLevels = XkbTwoLevelIndex;  // level 2 (with Shift) the same character
+    if (XkbChangeTypesOfKey(keyboard, slot.keycode, keysym == NoSymbol ? 0 : 1, XkbGroup1Mask, &twoLevels,
+                            nullptr) != Success) {
       continue;
     }
-    std::vector<KeySym> syms;
-    const KeyCode first = slots_[i].keycode;
-    std::size_t end = i;
-    while (end < slots_.size() && changes(slots_[end]) && slots_[end].keycode == first + (end - i)) {
-      syms.push_back(symbol(slots_[end]));  // level 1
-      syms.push_back(symbol(slots_[end]));  // level 2, with Shift
-      ++end;
+    if (keysym != NoSymbol) {
+      KeySym* syms = XkbResizeKeySyms(keyboard, slot.keycode, 2);
+      if (syms == nullptr) continue;
+      syms[0] = syms[1] = keysym;
     }
-    XChangeKeyboardMapping(display_, first, 2, syms.data(), static_cast<int>(end - i));
-    for (std::size_t k = i; k < end; ++k) slots_[k].applied = symbol(slots_[k]);
-    sent = true;
-    i = end;
+    slot.applied = keysym;
+    first = std::min(first, static_cast<int>(slot.keycode));
+    last = std::max(last, static_cast<int>(slot.keycode));
   }
-  if (sent) XSync(display_, False);
+  if (last >= first) {
+    XkbMapChangesRec change{};
+    change.changed = XkbKeySymsMask;
+    change.first_key_sym = static_cast<KeyCode>(first);
+    change.num_key_syms = static_cast<unsigned char>(last - first + 1);
+    XkbChangeMap(display_, keyboard, &change);
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  XSync(display_, False);
+  discardQueuedEvents(display_);  // the notices of our own change
 }
 
 void SpareKeyBindings::applyBatch() {
   constexpr auto changes = [](const Slot& s) { return s.wanted != s.applied; };
   waitForSettle(changes);
-  sendRuns(changes, [](const Slot& s) { return s.wanted; });
+  sendChanges(changes, [](const Slot& s) { return s.wanted; });
 }
 
 void SpareKeyBindings::endBatch() {
@@ -150,7 +175,7 @@ void SpareKeyBindings::restore(std::chrono::milliseconds settle) {
   for (Slot& slot : slots_) {
     if (slot.applied != NoSymbol && !map.carriesOnly(slot.keycode, slot.applied)) slot.applied = NoSymbol;
   }
-  sendRuns(bound, [](const Slot&) -> KeySym { return NoSymbol; });
+  sendChanges(bound, [](const Slot&) -> KeySym { return NoSymbol; });
   for (Slot& slot : slots_) slot.wanted = NoSymbol;
 }
 

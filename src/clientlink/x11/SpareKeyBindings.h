@@ -7,7 +7,9 @@
 // (a game reads its input once a frame). A keycode that changes too soon after it was pressed
 // therefore reaches the client as the wrong character, or none. So a binding stays in place
 // while this object lives and changes only when its keycode is needed for another character,
-// and then only after the settle time since its last press; at the end the map is restored.
+// and then only once the client has confirmed it read the keys before (see PingFence), or,
+// from a client that does not answer, after the settle time since its last press; at the end
+// the map is restored the same way.
 // Lines that reuse the same few characters (ä, ö, ü, ß, €) change the map once, not per line.
 
 #include <X11/Xlib.h>
@@ -18,9 +20,18 @@
 
 namespace kalvox::x11 {
 
+class PingFence;
+
 class SpareKeyBindings {
  public:
-  SpareKeyBindings(Display* display, std::chrono::milliseconds settle);
+  // Asking the client whether it has read the keys: the fence (which must outlive this object)
+  // and how long after a key its answer may take.
+  struct Confirmation {
+    PingFence* fence = nullptr;
+    std::chrono::milliseconds answerLimit{0};
+  };
+
+  SpareKeyBindings(Display* display, std::chrono::milliseconds settle, Confirmation confirmation);
   // Restores the map.
   ~SpareKeyBindings();
   SpareKeyBindings(const SpareKeyBindings&) = delete;
@@ -40,8 +51,9 @@ class SpareKeyBindings {
   // 0 when every keycode is taken by the batch.
   KeyCode keycodeFor(KeySym keysym);
 
-  // Sends the batch's new bindings, one request per run of adjacent keycodes, no other keycode
-  // of the map touched; first waits out the settle time of keycodes that change.
+  // Sends the batch's new bindings in one change of the map (every change makes window managers
+  // and clients read the map anew), the keys between them sent back as they are; first waits
+  // until the keycodes that change have settled.
   void applyBatch();
 
   // The batch's keys have been pressed; the next batch may take any keycode.
@@ -64,10 +76,12 @@ class SpareKeyBindings {
 
   void waitForSettle(bool (*changes)(const Slot&));
   void waitForSettle(bool (*changes)(const Slot&), std::chrono::milliseconds settle);
-  void sendRuns(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
+  void sendChanges(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
 
   Display* display_;
   std::chrono::milliseconds settle_;
+  Confirmation confirmation_;
+  Clock::time_point confirmedUpTo_{};  // the client has read every key pressed before
   std::vector<Slot> slots_;  // ordered by keycode
 };
 

@@ -7,6 +7,7 @@
 
 #include "Focus.h"
 #include "ForegroundWatch.h"
+#include "PingFence.h"
 #include "SpareKeyBindings.h"
 #include "TopLevelWindows.h"
 #include "WindowTitle.h"
@@ -35,11 +36,15 @@ struct X11WindowSystem::State {
   State(const char* displayName, X11Timing timing)
       : connection(displayName),
         timing(timing),
-        bindings(connection.display(), timing.remapSettle),
+        fence(connection.display()),
+        bindings(connection.display(), timing.remapSettle,
+                 timing.pingFence ? x11::SpareKeyBindings::Confirmation{&fence, timing.pingAnswerLimit}
+                                  : x11::SpareKeyBindings::Confirmation{}),
         typist(connection.display(), bindings) {}
 
   x11::Connection connection;
   X11Timing timing;
+  x11::PingFence fence;
   x11::SpareKeyBindings bindings;
   x11::XTestTypist typist;
 };
@@ -79,6 +84,7 @@ void X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text)
       !x11::bringToFrontAndWait(display, window, state_->timing.focusTimeout)) {
     return;
   }
+  state_->fence.target(window);
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
   state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
 }

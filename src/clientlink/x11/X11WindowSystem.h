@@ -13,13 +13,19 @@ struct X11Timing {
   // How long a window may take to hold the focus once asked to come to the front.
   std::chrono::milliseconds focusTimeout{1000};
   // How long after its last press a keycode bound to a character missing from the map keeps
-  // that binding before it may change or be restored: the time a client may take to read the
-  // key (see SpareKeyBindings).
+  // that binding before it may change or be restored, when the client cannot confirm that it
+  // has read the key (see pingFence): the time a client may take to read it.
   std::chrono::milliseconds remapSettle{250};
   // The same before the map is restored at the end. Longer, since nothing follows that could
   // tell a late client from a lost key: a sender that ends right after its line (kalvox-send)
   // must not take the characters away before a busy client has read them.
   std::chrono::milliseconds restoreSettle{1000};
+  // Whether a client that answers the window manager's ping is asked to confirm it has read the
+  // keys, so a keycode changes as soon as it has, and not before, however slow the client is...
+  bool pingFence = true;
+  // ...as long as it answers within this time after the key; then the settle times above apply,
+  // and the client is not asked again during that line.
+  std::chrono::milliseconds pingAnswerLimit{1000};
 };
 
 class X11WindowSystem : public WindowSystem {

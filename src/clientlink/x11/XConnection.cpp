@@ -80,6 +80,14 @@ std::optional<std::string> readBytes(Display* display, Window window, Atom prope
   return bytes;
 }
 
+void discardQueuedEvents(Display* display) {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+  }
+}
+
 bool hasProperty(Display* display, Window window, Atom property) {
   return withProperty(display, window, property, AnyPropertyType, [](unsigned char*, int, unsigned long) {});
 }

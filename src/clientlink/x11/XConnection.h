@@ -51,6 +51,10 @@ std::vector<unsigned long> readCardinals(Display* display, Window window, Atom p
 // A property's bytes when it has the given type (AnyPropertyType for any), or nothing.
 std::optional<std::string> readBytes(Display* display, Window window, Atom property, Atom type);
 
+// Drops the events queued on the connection, which reads none otherwise (every change of the
+// keyboard map sends one to every client), letting Xlib take note of map changes first.
+void discardQueuedEvents(Display* display);
+
 bool hasProperty(Display* display, Window window, Atom property);
 
 // The parent of a window, or nothing when it is the root or gone.

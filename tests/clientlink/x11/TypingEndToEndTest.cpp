@@ -134,6 +134,23 @@ TEST_P(TypingEndToEnd, EveryPrintableWindows1252CharacterArrivesAndTheMapIsResto
   EXPECT_EQ(keyboardMapping(server.display()), mappingBefore);
 }
 
+// A spare keycode changes its character only once the client has read the keys before: at its
+// answer to a ping, however long it takes to read, or, from a client that cannot answer, after
+// the settle time.
+TEST_P(TypingEndToEnd, EveryCharacterArrivesWhetherTheClientConfirmsLateOrNever) {
+  const std::string all = printableWindows1252();
+  const std::string reversed(all.rbegin(), all.rend());
+  const std::vector<std::vector<std::string>> clients = {
+      {"--frame-ms", "400"},  // answers, but reads its input less often than the settle time
+      {"--no-ping"},
+  };
+  for (const auto& options : clients) {
+    SCOPED_TRACE(options.front());
+    const auto client = startClient(options.front() + ".log", options);
+    expectLinesArrive(*client, {all, reversed});
+  }
+}
+
 TEST_P(TypingEndToEnd, CapsLockAndTheActiveLayoutGroupAreMinded) {
   ASSERT_EQ(server.run({"setxkbmap", "-display", server.name(), "-layout", "us,de"}), 0);
   Display* display = server.display();
