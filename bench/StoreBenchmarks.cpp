@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -22,19 +22,29 @@ namespace {
 
 using kalvox::bench::sampleFileBytes;
 
-// A folder on the disk the build lives on (not a memory file system, where fsync is free).
+// A folder on the disk the build lives on (not a memory file system, where fsync is free),
+// removed with everything in it when the run ends.
+class BenchFolder {
+ public:
+  BenchFolder() : path_(std::string(KALVOX_BENCH_TEMP) + "/kalvox-bench-XXXXXX") {
+    if (mkdtemp(path_.data()) == nullptr) throw std::runtime_error("cannot create the bench folder");
+  }
+  ~BenchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 const std::string& benchFolder() {
-  static const std::string folder = [] {
-    std::string pattern = std::string(KALVOX_BENCH_TEMP) + "/kalvox-bench-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create the bench folder");
-    std::atexit([] {
-      const std::string command = "rm -rf '" + benchFolder() + "'";
-      if (std::system(command.c_str()) != 0) {
-      }
-    });
-    return pattern;
-  }();
-  return folder;
+  static const BenchFolder folder;
+  return folder.path();
 }
 
 void writeFile(const std::string& path, std::string_view bytes) {
