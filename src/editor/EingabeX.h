@@ -9,12 +9,12 @@
 
 class QLabel;
 class QLineEdit;
-class QToolBar;
 class QToolButton;
 class TMacrobearbeitung;
 
 namespace kalvox::ui {
 class CaptionStrip;
+class ToolBar;
 class TypingLimit;
 }
 
@@ -44,7 +44,7 @@ class TEingabe : public QDialog {
   kalvox::editor::TextEntry logic_;
 
   kalvox::ui::CaptionStrip* Panel1 = nullptr;
-  QToolBar* ToolBar1 = nullptr;
+  kalvox::ui::ToolBar* ToolBar1 = nullptr;
   QToolButton* ToolButton1 = nullptr;
   QToolButton* ToolButton2 = nullptr;
   QLabel* StaticText1 = nullptr;

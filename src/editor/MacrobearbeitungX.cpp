@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,7 +33,6 @@ constexpr int kHeadingHeight = layout::kHeadingHeight;
 constexpr int kToolBarHeight = layout::kToolBarHeight;
 constexpr int kSpeechListHeight = layout::kSpeechListHeight;
 const QSize kButtonSize(layout::kButtonWidth, layout::kButtonHeight);
-const QSize kImageSize(layout::kImageSize, layout::kImageSize);
 
 QColor colour(kalvox::look::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 const QColor kSpeechHeading = colour(layout::kSpeechHeading);
@@ -111,8 +109,8 @@ void TMacrobearbeitung::createControls() {
     column->addWidget(toolBar);
     return toolBar;
   };
-  auto button = [&](QToolBar* toolBar, const char* name, Picture image) {
-    return addToolButton(toolBar, QString::fromLatin1(name), picture(image), kButtonSize, kImageSize);
+  auto button = [&](ToolBar* toolBar, const char* name, Picture image) {
+    return addToolButton(toolBar, QString::fromLatin1(name), picture(image), kButtonSize);
   };
   auto list = [&](const char* name) {
     auto* box = new DraggableList(this);

@@ -11,7 +11,6 @@
 #include "MacroEditor.h"
 
 class QPainter;
-class QToolBar;
 class QToolButton;
 class TEingabe;
 
@@ -19,6 +18,7 @@ namespace kalvox::ui {
 class CaptionStrip;
 class DraggableList;
 class Panel;
+class ToolBar;
 }  // namespace kalvox::ui
 
 class TMacrobearbeitung : public QDialog {
@@ -82,21 +82,21 @@ class TMacrobearbeitung : public QDialog {
   TEingabe* eingabe_ = nullptr;
 
   kalvox::ui::CaptionStrip* Panel1 = nullptr;
-  QToolBar* ToolBar1 = nullptr;
+  kalvox::ui::ToolBar* ToolBar1 = nullptr;
   QToolButton* ToolButton10 = nullptr;
   QToolButton* ToolButton1 = nullptr;
   QToolButton* ToolButton2 = nullptr;
   QToolButton* ToolButton3 = nullptr;
   kalvox::ui::Panel* Panel2 = nullptr;
   kalvox::ui::CaptionStrip* Panel3 = nullptr;
-  QToolBar* ToolBar2 = nullptr;
+  kalvox::ui::ToolBar* ToolBar2 = nullptr;
   QToolButton* ToolButton4 = nullptr;
   QToolButton* ToolButton5 = nullptr;
   QToolButton* ToolButton6 = nullptr;
   kalvox::ui::DraggableList* ListBox1 = nullptr;
   kalvox::ui::Panel* Panel4 = nullptr;
   kalvox::ui::CaptionStrip* Panel5 = nullptr;
-  QToolBar* ToolBar3 = nullptr;
+  kalvox::ui::ToolBar* ToolBar3 = nullptr;
   QToolButton* ToolButton7 = nullptr;
   QToolButton* ToolButton8 = nullptr;
   QToolButton* ToolButton9 = nullptr;

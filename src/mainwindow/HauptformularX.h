@@ -6,7 +6,6 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -18,6 +17,7 @@
 #include "MainWindowLogic.h"
 #include "PaintedList.h"
 #include "Panel.h"
+#include "ToolButtons.h"
 #include "WindowSystem.h"
 
 class THauptformular : public QWidget, private kalvox::mainwindow::MainWindowControls {
@@ -35,7 +35,7 @@ class THauptformular : public QWidget, private kalvox::mainwindow::MainWindowCon
 
   // Controls, named as the window's designer named them.
   kalvox::ui::CaptionStrip* Panel1;
-  QToolBar* ToolBar1;
+  kalvox::ui::ToolBar* ToolBar1;
   QToolButton* ToolButton1;
   QWidget* ToolButton101;
   QToolButton* ToolButton3;

@@ -1,33 +1,54 @@
 #include "ToolButtons.h"
 
 #include <QFrame>
-#include <QLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyleOptionToolBar>
 
 #include "Look.h"
 
 namespace kalvox::ui {
 
-QToolBar* makeToolBar(const QString& name, int height, QWidget* parent) {
-  auto* bar = new QToolBar(parent);
+ToolBar::ToolBar(QWidget* parent) : QWidget(parent) {
+  setBackgroundRole(QPalette::Button);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addStretch();
+}
+
+void ToolBar::addWidget(QWidget* widget) {
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  row->insertWidget(row->count() - 1, widget);  // before the closing stretch
+}
+
+void ToolBar::paintEvent(QPaintEvent*) {
+  // What a tool bar outside a main window draws.
+  QPainter painter(this);
+  QStyleOptionToolBar option;
+  option.initFrom(this);
+  option.state |= QStyle::State_Horizontal;
+  option.lineWidth = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);
+  option.features = QStyleOptionToolBar::None;
+  option.toolBarArea = Qt::NoToolBarArea;
+  style()->drawControl(QStyle::CE_ToolBar, &option, &painter, this);
+}
+
+ToolBar* makeToolBar(const QString& name, int height, QWidget* parent) {
+  auto* bar = new ToolBar(parent);
   bar->setObjectName(name);
-  bar->setMovable(false);
-  bar->setFloatable(false);
   bar->setFixedHeight(height);
-  bar->setContentsMargins(0, 0, 0, 0);
-  bar->layout()->setSpacing(0);
-  bar->layout()->setContentsMargins(0, 0, 0, 0);
-  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  bar->toggleViewAction()->setVisible(false);
   bar->setContextMenuPolicy(Qt::PreventContextMenu);
   return bar;
 }
 
-QToolButton* addToolButton(QToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize, QSize iconSize,
+QToolButton* addToolButton(ToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize,
                            bool checkable) {
   auto* button = new QToolButton(bar);
   button->setObjectName(name);
   button->setIcon(icon);
-  button->setIconSize(iconSize);
+  const int iconSize = bar->style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, bar);
+  button->setIconSize(QSize(iconSize, iconSize));
   button->setFixedSize(buttonSize);
   button->setAutoRaise(true);
   button->setCheckable(checkable);
@@ -36,7 +57,7 @@ QToolButton* addToolButton(QToolBar* bar, const QString& name, const QIcon& icon
   return button;
 }
 
-QWidget* addSeparator(QToolBar* bar, const QString& name) {
+QWidget* addSeparator(ToolBar* bar, const QString& name) {
   auto* line = new QFrame(bar);
   line->setObjectName(name);
   line->setFrameShape(QFrame::VLine);

@@ -4,19 +4,37 @@
 
 #include <QIcon>
 #include <QSize>
-#include <QToolBar>
 #include <QToolButton>
+#include <QWidget>
 
 namespace kalvox::ui {
 
-// A tool bar of the given height, not movable, drawing its buttons with the style's gradient.
-QToolBar* makeToolBar(const QString& name, int height, QWidget* parent);
+// A fixed row of buttons and separators from the left, centred in the bar's height, on the
+// style's tool-bar background. QToolBar would add an extension menu, a handle and a context menu
+// that these bars never use, and building them costs about 0.8 MiB resident at start (the
+// extension button's icon alone loads every image-format plugin).
+class ToolBar : public QWidget {
+  Q_OBJECT
 
-// Adds an image button; buttonSize and iconSize are pixels at 96 dpi.
-QToolButton* addToolButton(QToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize, QSize iconSize,
+ public:
+  explicit ToolBar(QWidget* parent);
+
+  void addWidget(QWidget* widget);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A tool bar of the given height.
+ToolBar* makeToolBar(const QString& name, int height, QWidget* parent);
+
+// Adds an image button; buttonSize is pixels at 96 dpi. Its picture shows at the style's
+// tool-bar icon size (24 pixels in Fusion), as the Qt windows have always shown it inside a
+// QToolBar; the image sizes of Look.h are those of the Windows program's strips.
+QToolButton* addToolButton(ToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize,
                            bool checkable = false);
 
 // Adds an 8-pixel separator.
-QWidget* addSeparator(QToolBar* bar, const QString& name);
+QWidget* addSeparator(ToolBar* bar, const QString& name);
 
 }  // namespace kalvox::ui
