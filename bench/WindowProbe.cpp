@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,21 +39,33 @@ long residentKib(pid_t pid) {
   return -1;
 }
 
-// User and system time in clock ticks.
-long long cpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// Processor time used by all its threads, in seconds: the scheduler's own count in
+// nanoseconds where the kernel keeps one, else user and system time in clock ticks (which, at
+// 10 ms each, cannot tell 0.05 % from 0.1 % over a minute).
+double cpuSeconds(pid_t pid) {
+  const std::string process = "/proc/" + std::to_string(pid);
+  long long nanoseconds = 0;
+  bool counted = false;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(process + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    long long onCpu = 0;
+    if (schedstat >> onCpu) {
+      nanoseconds += onCpu;
+      counted = true;
+    }
+  }
+  if (counted) return static_cast<double>(nanoseconds) / 1e9;
+
+  std::ifstream stat(process + "/stat");
   std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::istringstream fields(all.substr(all.rfind(')') + 2));
   std::string field;
-  long long utime = 0, stime = 0;
-  for (int i = 3; fields >> field; ++i) {
-    if (i == 14) utime = std::atoll(field.c_str());
-    if (i == 15) {
-      stime = std::atoll(field.c_str());
-      break;
-    }
+  long long ticks = 0;
+  for (int i = 3; fields >> field && i <= 15; ++i) {
+    if (i == 14 || i == 15) ticks += std::atoll(field.c_str());
   }
-  return utime + stime;
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 bool showsPixels(Display* display, Window window) {
@@ -125,11 +138,11 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(500ms);
   std::printf("paint_ms=%.1f rss_kib=%ld", paintMs, residentKib(child));
   if (idleSeconds > 0) {
-    const long long before = cpuTicks(child);
+    const double before = cpuSeconds(child);
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
     const double elapsed = std::chrono::duration<double>(Clock::now() - idleStart).count();
-    const double used = static_cast<double>(cpuTicks(child) - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double used = cpuSeconds(child) - before;
     std::printf(" idle_cpu_percent=%.3f", 100.0 * used / elapsed);
   }
   std::printf("\n");
