@@ -121,6 +121,11 @@ void TEingabe::setTypedText(const std::string& text) { SetWindowTextA(Edit1, tex
 
 // --- Messages ---
 
+void TEingabe::scaleToDpi() {
+  makeFonts();
+  ToolBar1.setDpi(dpi());
+}
+
 LRESULT TEingabe::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -140,16 +145,8 @@ LRESULT TEingabe::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                                                  : GetSysColor(COLOR_WINDOWTEXT));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    case WM_DPICHANGED: {
-      setDpi(HIWORD(wParam));
-      makeFonts();
-      ToolBar1.setDpi(dpi());
-      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      layout();
-      return 0;
-    }
+    case WM_DPICHANGED:
+      return followDpiChange(wParam, lParam);
     case WM_CLOSE:  // the close box: as on cancel
       closed_ = true;
       return 0;

@@ -31,7 +31,8 @@ class TEingabe : public kalvox::win32ui::Win32Window {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void createControls();
   void makeFonts();
-  void layout();
+  void scaleToDpi() override;
+  void layout() override;
   // Edit1's text in the ANSI code page, or nothing when it holds a character the code page lacks.
   std::optional<std::string> typedText() const;
   void setTypedText(const std::string& text);

@@ -165,6 +165,11 @@ void TMacrobearbeitung::showModal() {
 
 // --- Messages ---
 
+void TMacrobearbeitung::scaleToDpi() {
+  makeFonts();
+  for (auto* bar : {&ToolBar1, &ToolBar2, &ToolBar3}) bar->setDpi(dpi());
+}
+
 LRESULT TMacrobearbeitung::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -190,16 +195,8 @@ LRESULT TMacrobearbeitung::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
     }
     case WM_CTLCOLORLISTBOX:
       return reinterpret_cast<LRESULT>(win32ui::listBackgroundBrush());
-    case WM_DPICHANGED: {
-      setDpi(HIWORD(wParam));
-      makeFonts();
-      for (auto* bar : {&ToolBar1, &ToolBar2, &ToolBar3}) bar->setDpi(dpi());
-      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      layout();
-      return 0;
-    }
+    case WM_DPICHANGED:
+      return followDpiChange(wParam, lParam);
     case WM_CLOSE: {
       // Only a save that fails with an error keeps the editor open.
       bool canClose = false;

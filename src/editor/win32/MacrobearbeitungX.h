@@ -64,7 +64,8 @@ class TMacrobearbeitung : public kalvox::win32ui::Win32Window {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void createControls();
   void makeFonts();
-  void layout();
+  void scaleToDpi() override;
+  void layout() override;
   void command(int id);
   HWND listBox(kalvox::editor::ListKind kind) const;
   kalvox::editor::ListKind kindOf(HWND list) const;

@@ -132,6 +132,11 @@ void THauptformular::showAtStartup(int showCommand) {
 
 // --- Messages ---
 
+void THauptformular::scaleToDpi() {
+  makeFonts();
+  ToolBar1.setDpi(dpi());
+}
+
 LRESULT THauptformular::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -161,16 +166,8 @@ LRESULT THauptformular::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
       limits->ptMinTrackSize = {kalvox::mainwindow::kMinimumWidth, kalvox::mainwindow::kMinimumHeight};
       return 0;
     }
-    case WM_DPICHANGED: {
-      setDpi(HIWORD(wParam));
-      makeFonts();
-      ToolBar1.setDpi(dpi());
-      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-      layout();
-      return 0;
-    }
+    case WM_DPICHANGED:
+      return followDpiChange(wParam, lParam);
     case WM_CLOSE: {
       bool canClose = false;
       handled([&] { FormCloseQuery(canClose); });

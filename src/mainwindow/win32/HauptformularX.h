@@ -55,7 +55,8 @@ class THauptformular : public kalvox::win32ui::Win32Window, private kalvox::main
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void createControls();
   void makeFonts();
-  void layout();
+  void scaleToDpi() override;
+  void layout() override;
   void command(int id, int code);
 
   // MainWindowControls: what the logic uses of this window. Positions and sizes are the outer

@@ -45,6 +45,16 @@ SIZE Win32Window::outerSizeFor(int clientWidth, int clientHeight) const {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+LRESULT Win32Window::followDpiChange(WPARAM wParam, LPARAM lParam) {
+  setDpi(HIWORD(wParam));
+  scaleToDpi();
+  const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  layout();
+  return 0;
+}
+
 void Win32Window::showGeneralError(const char* text) {
   dialogs_.showMessage(generalErrorBox(text != nullptr ? text : cp1252("Unbekannter Fehler")));
 }

@@ -52,6 +52,11 @@ class Win32Window {
   // The outer size for a client area of this size at 96 dpi, for the window's styles and dpi.
   SIZE outerSizeFor(int clientWidth, int clientHeight) const;
   void setDpi(UINT dpi) { dpi_ = dpi; }
+  // WM_DPICHANGED: the window takes the new dpi, makes its fonts and pictures anew, takes the
+  // place and size Windows suggests on the new monitor and lays its controls out again.
+  LRESULT followDpiChange(WPARAM wParam, LPARAM lParam);
+  virtual void scaleToDpi() = 0;
+  virtual void layout() = 0;
 
   Dialogs& dialogs_;
 
