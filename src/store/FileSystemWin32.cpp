@@ -1,6 +1,8 @@
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "ErrorTexts.h"
@@ -31,6 +33,57 @@ bool writeAll(HANDLE file, std::string_view content) {
 bool isTransient(DWORD error) {
   return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
          error == ERROR_ACCESS_DENIED;
+}
+
+// A save writes its new content to "NAME.~PID-TICK.tmp" beside the target, opened unshared. A
+// process killed in the middle leaves its temporary behind; the temporaries of processes that
+// no longer run are abandoned. (One still open by a running save could not be deleted anyway.)
+constexpr std::string_view kTempMark = ".~";
+constexpr std::string_view kTempExtension = ".tmp";
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process number in a temporary's name when it is one of the target's, else 0.
+DWORD processOfTemporary(std::string_view entry, std::string_view name) {
+  const std::size_t prefix = name.size() + kTempMark.size();
+  if (entry.size() <= prefix + kTempExtension.size() ||
+      _strnicmp(entry.data(), name.data(), name.size()) != 0 || entry.substr(name.size(), kTempMark.size()) != kTempMark ||
+      _stricmp(std::string(entry.substr(entry.size() - kTempExtension.size())).c_str(), kTempExtension.data()) != 0) {
+    return 0;
+  }
+  const std::string_view numbers = entry.substr(prefix, entry.size() - prefix - kTempExtension.size());
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos || !allDigits(numbers.substr(0, dash)) || !allDigits(numbers.substr(dash + 1)) ||
+      dash > 10) {
+    return 0;
+  }
+  return static_cast<DWORD>(std::strtoul(std::string(numbers.substr(0, dash)).c_str(), nullptr, 10));
+}
+
+bool processRuns(DWORD id) {
+  if (id == GetCurrentProcessId()) return true;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's, running
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
+void removeAbandonedTemporaries(const std::string& path) {
+  const auto cut = path.find_last_of("\\/:");
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((path + std::string(kTempMark) + "*" + std::string(kTempExtension)).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const DWORD owner = processOfTemporary(found.cFileName, name);
+    if (owner != 0 && !processRuns(owner)) DeleteFileA((folder + found.cFileName).c_str());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
 }
 
 }  // namespace
@@ -126,6 +179,7 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) return {SaveFailure::Create, static_cast<int>(GetLastError())};
+  removeAbandonedTemporaries(path);
 
   if (!source([file](std::string_view piece) { return writeAll(file, piece); }) || !FlushFileBuffers(file)) {
     const int error = static_cast<int>(GetLastError());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "KalvoxError.h"
 #include "LineFile.h"
 #include "TempDir.h"
@@ -113,6 +115,43 @@ TEST(AtomicSave, WritesThroughASymbolicLink) {
   ASSERT_EQ(lstat(dir.file("link.mpd").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(readBytes(dir.file("echt/a.mpd")), "neu\r\n");
+}
+
+}  // namespace
+}  // namespace kalvox
+#endif
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace kalvox {
+namespace {
+
+// A killed save leaves "NAME.~PID-TICK.tmp" behind; the next save of that file removes the ones
+// whose process no longer runs, and nothing else.
+TEST(AtomicSave, RemovesTheTemporariesOfSavesWhoseProcessEnded) {
+  test::TempDir dir;
+  const std::string own = std::to_string(GetCurrentProcessId());
+  const std::vector<std::string> left = {
+      "a.mpd.~4294967292-17.tmp",  // no such process
+      "A.MPD.~4294967292-18.TMP",  // the same file, other case
+  };
+  const std::vector<std::string> kept = {
+      "a.mpd.~" + own + "-19.tmp",  // a save still running (this process)
+      "b.mpd.~4294967292-17.tmp",   // another file's
+      "a.mpd.~x-17.tmp",            // not a temporary of a save
+      "a.mpd.~4294967292-17.tmp.bak",
+  };
+  for (const auto& name : left) test::writeBytes(dir.file(name), "halb");
+  for (const auto& name : kept) test::writeBytes(dir.file(name), "halb");
+  SaveLines(dir.file("a.mpd"), LineList{"neu"});
+  std::vector<std::string> expected = kept;
+  expected.push_back("a.mpd");
+  std::sort(expected.begin(), expected.end());
+  auto entries = test::folderEntries(dir.path());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(test::readBytes(dir.file("a.mpd")), "neu\r\n");
 }
 
 }  // namespace
