@@ -71,6 +71,27 @@ TEST_F(Hauptformular, IsANarrowTopmostWindowWithoutMaximiseButton) {
   EXPECT_TRUE(window->ToolButton6->isChecked());
 }
 
+TEST_F(Hauptformular, ToolBarRowsItsButtonsFromTheLeftWithSeparatorsBetweenTheGroups) {
+  start("Dateiname|0\r\n");
+  struct Control {
+    QWidget* widget;
+    int left;
+  };
+  const Control row[] = {{window->ToolButton1, 0},     {window->ToolButton101, 28},  {window->ToolButton3, 36},
+                         {window->ToolButton102, 64},  {window->ToolButton4, 72},    {window->ToolButton5, 100},
+                         {window->ToolButton103, 128}, {window->ToolButton6, 136},   {window->ToolButton7, 164},
+                         {window->ToolButton8, 192},   {window->ToolButton104, 220}, {window->ToolButton9, 228},
+                         {window->ToolButton10, 256}};
+  for (const auto& control : row) {
+    const bool separator = qobject_cast<QToolButton*>(control.widget) == nullptr;
+    // Buttons are centred in the 30-pixel bar; separators run its whole height.
+    const QRect expected = separator ? QRect(control.left, 0, 8, 30) : QRect(control.left, 1, 28, 28);
+    EXPECT_EQ(control.widget->geometry(), expected) << control.widget->objectName().toStdString();
+    EXPECT_EQ(control.widget->parentWidget(), window->ToolBar1);
+  }
+  EXPECT_EQ(window->ToolBar1->geometry(), QRect(0, 16, window->QWidget::width(), 30));
+}
+
 TEST_F(Hauptformular, ShowsTheStoredFileAndSendsTheDoubleClickedLine) {
   start("Dateiname|" + macroFile + "\r\n");
   EXPECT_EQ(window->Panel3->text(), QStringLiteral("Held.mpd"));
