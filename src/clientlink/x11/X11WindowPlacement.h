@@ -19,8 +19,8 @@ struct ScreenPosition {
 
 class X11WindowPlacement {
  public:
-  // Its own connection to the named display, or to $DISPLAY for nullptr; throws
-  // std::runtime_error when no X server answers.
+  // Its own connection to the named display, or to $DISPLAY for nullptr, opened when first
+  // needed; the calls throw std::runtime_error when no X server answers.
   explicit X11WindowPlacement(const char* displayName = nullptr);
   ~X11WindowPlacement();
 
