@@ -29,6 +29,7 @@ constexpr int kClientHeight = layout::kClientHeight;
 // The tool bar and its buttons are the editor's.
 constexpr int kToolBarHeight = kalvox::look::editor::kToolBarHeight;
 const QSize kButtonSize(kalvox::look::editor::kButtonWidth, kalvox::look::editor::kButtonHeight);
+constexpr int kImageSize = kalvox::look::editor::kImageSize;
 
 QRect rectOf(layout::Box box) { return QRect(box.left, box.top, box.width, box.height); }
 
@@ -53,8 +54,10 @@ void TEingabe::createControls() {
 
   ToolBar1 = makeToolBar(QStringLiteral("ToolBar1"), kToolBarHeight, this);
   ToolBar1->setGeometry(0, kCaptionStripHeight, kClientWidth, kToolBarHeight);
-  ToolButton1 = addToolButton(ToolBar1, QStringLiteral("ToolButton1"), picture(Picture::GreenTick), kButtonSize);
-  ToolButton2 = addToolButton(ToolBar1, QStringLiteral("ToolButton2"), picture(Picture::CloseCross), kButtonSize);
+  ToolButton1 = addToolButton(ToolBar1, QStringLiteral("ToolButton1"), picture(Picture::GreenTick), kButtonSize,
+                              kImageSize);
+  ToolButton2 = addToolButton(ToolBar1, QStringLiteral("ToolButton2"), picture(Picture::CloseCross), kButtonSize,
+                              kImageSize);
 
   const QFont bold = tahoma(kFormFontPixels, true);
   StaticText1 = new QLabel(this);

@@ -33,6 +33,7 @@ constexpr int kHeadingHeight = layout::kHeadingHeight;
 constexpr int kToolBarHeight = layout::kToolBarHeight;
 constexpr int kSpeechListHeight = layout::kSpeechListHeight;
 const QSize kButtonSize(layout::kButtonWidth, layout::kButtonHeight);
+constexpr int kImageSize = layout::kImageSize;
 
 QColor colour(kalvox::look::Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 const QColor kSpeechHeading = colour(layout::kSpeechHeading);
@@ -110,7 +111,7 @@ void TMacrobearbeitung::createControls() {
     return toolBar;
   };
   auto button = [&](ToolBar* toolBar, const char* name, Picture image) {
-    return addToolButton(toolBar, QString::fromLatin1(name), picture(image), kButtonSize);
+    return addToolButton(toolBar, QString::fromLatin1(name), picture(image), kButtonSize, kImageSize);
   };
   auto list = [&](const char* name) {
     auto* box = new DraggableList(this);

@@ -35,6 +35,7 @@ namespace layout = kalvox::look::mainwindow;
 constexpr int kTimerInterval = layout::kTimerInterval;
 constexpr QSize kDesignedClientSize(layout::kClientWidth, layout::kClientHeight);
 constexpr QSize kButtonSize(layout::kButtonSize, layout::kButtonSize);
+constexpr int kImageSize = layout::kImageSize;
 constexpr int kToolBarHeight = layout::kToolBarHeight;
 constexpr int kFileNameBarHeight = layout::kFileNameBarHeight;
 
@@ -69,7 +70,8 @@ void THauptformular::createControls() {
 
   ToolBar1 = ui::makeToolBar(QStringLiteral("ToolBar1"), kToolBarHeight, this);
   const auto button = [this](const char* name, int image, bool checkable = false) {
-    return ui::addToolButton(ToolBar1, QString::fromLatin1(name), ui::mainWindowImage(image), kButtonSize, checkable);
+    return ui::addToolButton(ToolBar1, QString::fromLatin1(name), ui::mainWindowImage(image), kButtonSize, kImageSize,
+                             checkable);
   };
   ToolButton1 = button("ToolButton1", 0);
   ToolButton101 = ui::addSeparator(ToolBar1, QStringLiteral("ToolButton101"));

@@ -42,13 +42,12 @@ ToolBar* makeToolBar(const QString& name, int height, QWidget* parent) {
   return bar;
 }
 
-QToolButton* addToolButton(ToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize,
+QToolButton* addToolButton(ToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize, int imageSize,
                            bool checkable) {
   auto* button = new QToolButton(bar);
   button->setObjectName(name);
   button->setIcon(icon);
-  const int iconSize = bar->style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, bar);
-  button->setIconSize(QSize(iconSize, iconSize));
+  button->setIconSize(QSize(imageSize, imageSize));
   button->setFixedSize(buttonSize);
   button->setAutoRaise(true);
   button->setCheckable(checkable);

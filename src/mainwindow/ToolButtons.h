@@ -28,10 +28,9 @@ class ToolBar : public QWidget {
 // A tool bar of the given height.
 ToolBar* makeToolBar(const QString& name, int height, QWidget* parent);
 
-// Adds an image button; buttonSize is pixels at 96 dpi. Its picture shows at the style's
-// tool-bar icon size (24 pixels in Fusion), as the Qt windows have always shown it inside a
-// QToolBar; the image sizes of Look.h are those of the Windows program's strips.
-QToolButton* addToolButton(ToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize,
+// Adds an image button of buttonSize whose picture is drawn imageSize square, both in pixels at
+// 96 dpi: each window's own sizes, not the style's tool-bar icon size.
+QToolButton* addToolButton(ToolBar* bar, const QString& name, const QIcon& icon, QSize buttonSize, int imageSize,
                            bool checkable = false);
 
 // Adds an 8-pixel separator.

@@ -16,6 +16,8 @@
 #include "EingabeX.h"
 #include "MacrobearbeitungX.h"
 #include "Panel.h"
+#include "Pictures.h"
+#include "QtTestSupport.h"
 #include "ScriptedDialogs.h"
 #include "TempDir.h"
 
@@ -90,6 +92,36 @@ TEST_F(EditorWindows, EditorHasTheDesignedLayout) {
   EXPECT_EQ(control<ui::Panel>(editor, "Panel4")->background(), QColor(140, 134, 253));
   EXPECT_EQ(button(editor, "ToolButton4")->size(), QSize(39, 38));
   EXPECT_EQ(editor.windowTitle(), QStringLiteral("Bearbeitung der Macros"));
+}
+
+TEST_F(EditorWindows, ToolButtonsAre39By38WithTheirPicturesDrawnAt32Pixels) {
+  editor.show();
+  state.Eingabe.EditMode = 1;
+  state.Eingabe.ListKind = 1;
+  entry.show();
+  using ui::Picture;
+  struct Button {
+    QWidget& window;
+    const char* name;
+    int left;
+    Picture picture;
+  };
+  const Button buttons[] = {
+      {editor, "ToolButton10", 0, Picture::BlankPage},     {editor, "ToolButton1", 39, Picture::OrangeFolder},
+      {editor, "ToolButton2", 78, Picture::FolderArrowDown}, {editor, "ToolButton3", 125, Picture::CloseCross},
+      {editor, "ToolButton4", 0, Picture::GreenPlus},      {editor, "ToolButton5", 39, Picture::PageWithLines},
+      {editor, "ToolButton6", 78, Picture::RedMinus},      {editor, "ToolButton7", 0, Picture::GreenPlus},
+      {editor, "ToolButton8", 39, Picture::PageWithLines}, {editor, "ToolButton9", 78, Picture::RedMinus},
+      {entry, "ToolButton1", 0, Picture::GreenTick},       {entry, "ToolButton2", 39, Picture::CloseCross},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.window.objectName().toStdString() + " " + b.name);
+    auto& shown = *button(b.window, b.name);
+    EXPECT_EQ(shown.geometry(), QRect(b.left, 0, 39, 38));  // in the 39-pixel bar
+    EXPECT_EQ(test::placeOfPicture(shown, ui::picture(b.picture), 32), QPoint(3, 3));
+  }
+  EXPECT_EQ(control<QWidget>(entry, "ToolBar1")->geometry(), QRect(0, 16, 775, 39));
+  entry.hide();
 }
 
 TEST_F(EditorWindows, HintsShowInTheStripOfTheirToolBarOnly) {

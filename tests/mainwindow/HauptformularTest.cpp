@@ -8,6 +8,7 @@
 
 #include "HauptformularX.h"
 #include "Options.h"
+#include "Pictures.h"
 #include "QtTestSupport.h"
 #include "RecordingWindowSystem.h"
 #include "TempDir.h"
@@ -71,23 +72,30 @@ TEST_F(Hauptformular, IsANarrowTopmostWindowWithoutMaximiseButton) {
   EXPECT_TRUE(window->ToolButton6->isChecked());
 }
 
-TEST_F(Hauptformular, ToolBarRowsItsButtonsFromTheLeftWithSeparatorsBetweenTheGroups) {
+TEST_F(Hauptformular, ToolBarRowsButtonsWithTwentyPixelPicturesAndSeparatorsBetweenTheGroups) {
   start("Dateiname|0\r\n");
   struct Control {
     QWidget* widget;
     int left;
+    int picture;  // in the image list; -1 for a separator
   };
-  const Control row[] = {{window->ToolButton1, 0},     {window->ToolButton101, 28},  {window->ToolButton3, 36},
-                         {window->ToolButton102, 64},  {window->ToolButton4, 72},    {window->ToolButton5, 100},
-                         {window->ToolButton103, 128}, {window->ToolButton6, 136},   {window->ToolButton7, 164},
-                         {window->ToolButton8, 192},   {window->ToolButton104, 220}, {window->ToolButton9, 228},
-                         {window->ToolButton10, 256}};
+  const Control row[] = {
+      {window->ToolButton1, 0, 0},     {window->ToolButton101, 28, -1},  {window->ToolButton3, 36, 1},
+      {window->ToolButton102, 64, -1}, {window->ToolButton4, 72, 2},     {window->ToolButton5, 100, 3},
+      {window->ToolButton103, 128, -1}, {window->ToolButton6, 136, 4},   {window->ToolButton7, 164, 5},
+      {window->ToolButton8, 192, 6},   {window->ToolButton104, 220, -1}, {window->ToolButton9, 228, 7},
+      {window->ToolButton10, 256, 8}};
   for (const auto& control : row) {
-    const bool separator = qobject_cast<QToolButton*>(control.widget) == nullptr;
-    // Buttons are centred in the 30-pixel bar; separators run its whole height.
-    const QRect expected = separator ? QRect(control.left, 0, 8, 30) : QRect(control.left, 1, 28, 28);
-    EXPECT_EQ(control.widget->geometry(), expected) << control.widget->objectName().toStdString();
+    SCOPED_TRACE(control.widget->objectName().toStdString());
     EXPECT_EQ(control.widget->parentWidget(), window->ToolBar1);
+    if (control.picture < 0) {
+      EXPECT_EQ(control.widget->geometry(), QRect(control.left, 0, 8, 30));  // the bar's whole height
+      continue;
+    }
+    // Buttons are centred in the 30-pixel bar, their pictures drawn at 20 pixels centred in them.
+    EXPECT_EQ(control.widget->geometry(), QRect(control.left, 1, 28, 28));
+    auto& button = *qobject_cast<QToolButton*>(control.widget);
+    EXPECT_EQ(test::placeOfPicture(button, ui::mainWindowImage(control.picture), 20), QPoint(4, 4));
   }
   EXPECT_EQ(window->ToolBar1->geometry(), QRect(0, 16, window->QWidget::width(), 30));
 }
