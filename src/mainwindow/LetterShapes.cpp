@@ -14,11 +14,26 @@ QPainterPath polygon(std::initializer_list<QPointF> corners) {
   return path;
 }
 
-// The outline of a pen of that width drawn along the centre line, as one closed shape, so the
-// picture's thin edge runs round it and not across where the stroke overlaps itself.
-QPainterPath stroked(const QPainterPath& centreLine, double width) {
+// One cubic piece of a centre line: its two control points and its end.
+struct Curve {
+  QPointF control1, control2, end;
+};
+
+QPainterPath curves(QPointF start, std::initializer_list<Curve> pieces) {
+  QPainterPath line;
+  line.moveTo(start);
+  for (const Curve& piece : pieces) line.cubicTo(piece.control1, piece.control2, piece.end);
+  return line;
+}
+
+// The curved letters are drawn with a pen this wide.
+constexpr double kStrokeWidth = 17;
+
+// The outline of that pen drawn along the centre line, as one closed shape, so the picture's
+// thin edge runs round it and not across where the stroke overlaps itself.
+QPainterPath stroked(const QPainterPath& centreLine) {
   QPainterPathStroker stroker;
-  stroker.setWidth(width);
+  stroker.setWidth(kStrokeWidth);
   stroker.setCapStyle(Qt::FlatCap);
   stroker.setJoinStyle(Qt::RoundJoin);
   stroker.setCurveThreshold(0.05);  // smooth at the largest icon sizes
@@ -26,26 +41,21 @@ QPainterPath stroked(const QPainterPath& centreLine, double width) {
 }
 
 QPainterPath letterS() {
-  QPainterPath spine;
-  spine.moveTo(50, -63.5);
-  spine.cubicTo(44, -66.5, 36, -67, 28, -67);
-  spine.cubicTo(16, -67, 8, -61, 8, -52);
-  spine.cubicTo(8, -42, 16, -39, 28, -37);
-  spine.cubicTo(41, -35, 50, -31, 50, -20);
-  spine.cubicTo(50, -10, 41, -6, 28, -6);
-  spine.cubicTo(19, -6, 12, -7.5, 6, -10.5);
-  return stroked(spine, 17);
+  return stroked(curves({50, -63.5}, {{{44, -66.5}, {36, -67}, {28, -67}},
+                                      {{16, -67}, {8, -61}, {8, -52}},
+                                      {{8, -42}, {16, -39}, {28, -37}},
+                                      {{41, -35}, {50, -31}, {50, -20}},
+                                      {{50, -10}, {41, -6}, {28, -6}},
+                                      {{19, -6}, {12, -7.5}, {6, -10.5}}}));
 }
 
 QPainterPath questionMark() {
-  QPainterPath hook;
-  hook.moveTo(7, -63);
-  hook.cubicTo(12, -66, 17, -67, 22, -67);
-  hook.cubicTo(31, -67, 37, -62.5, 37, -55);
-  hook.cubicTo(37, -48, 33, -45, 28, -41);
-  hook.cubicTo(23, -37, 22, -34, 22, -28);
-  hook.lineTo(22, -25);
-  QPainterPath mark = stroked(hook, 17);
+  QPainterPath hook = curves({7, -63}, {{{12, -66}, {17, -67}, {22, -67}},
+                                        {{31, -67}, {37, -62.5}, {37, -55}},
+                                        {{37, -48}, {33, -45}, {28, -41}},
+                                        {{23, -37}, {22, -34}, {22, -28}}});
+  hook.lineTo(22, -25);  // the stem's straight end above the dot
+  QPainterPath mark = stroked(hook);
   mark.addRect(13, -17, 18, 17);  // the dot
   return mark.simplified();
 }
