@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "PrintableText.h"
 #include "StandIn.h"
 #include "TempDir.h"
 #include "VirtualXServer.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using kalvox::test::printableWindows1252;
 using kalvox::test::StandIn;
 using kalvox::test::VirtualXServer;
 using Clock = std::chrono::steady_clock;
@@ -41,15 +43,6 @@ kalvox::X11Timing timing;
 std::string printableAscii() {
   std::string all;
   for (int byte = 0x20; byte < 0x7F; ++byte) all += static_cast<char>(byte);
-  return all;
-}
-
-std::string printableWindows1252() {
-  std::string all;
-  for (int byte = 0x20; byte <= 0xFF; ++byte) {
-    if (byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) continue;
-    all += static_cast<char>(byte);
-  }
   return all;
 }
 

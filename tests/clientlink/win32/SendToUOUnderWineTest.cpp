@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PlatformWindowSystem.h"
+#include "PrintableText.h"
 #include "ScriptedDialogs.h"
 #include "SendToUO.h"
 #include "TempDir.h"
@@ -22,6 +23,7 @@ namespace kalvox {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::printableWindows1252;
 using Clock = std::chrono::steady_clock;
 
 // Wine shows the Linux file system as drive Z:.
@@ -133,16 +135,6 @@ Lines expectedFor(const std::string& text) {
   for (unsigned char byte : text) lines.push_back("char " + std::to_string(byte));
   lines.push_back("key 13");
   return lines;
-}
-
-// Every character that Windows-1252 prints: ASCII, the typographic block from 0x80 and Latin-1.
-std::string printableWindows1252() {
-  std::string characters;
-  for (int byte = 0x20; byte <= 0xFF; ++byte) {
-    const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-    if (byte != 0x7F && !unassigned) characters += static_cast<char>(byte);
-  }
-  return characters;
 }
 
 // Kalvox's main window: in front before each line, as after the user's double-click.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "ScriptedDialogs.h"
+#include "PrintableText.h"
 #include "SendToUO.h"
 #include "StandIn.h"
 #include "TempDir.h"
@@ -41,16 +42,6 @@ std::string visible(const std::string& bytes) {
     }
   }
   return out;
-}
-
-// Every character a line may hold: printable ASCII and every assigned byte from 80 up.
-std::string printableWindows1252() {
-  std::string all;
-  for (int byte = 0x20; byte <= 0xFF; ++byte) {
-    if (byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D) continue;
-    all += static_cast<char>(byte);
-  }
-  return all;
 }
 
 std::vector<KeySym> keyboardMapping(Display* display) {
