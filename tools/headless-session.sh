@@ -1,4 +1,4 @@
-# Sourced by ./run and the main window's end-to-end test: a virtual X screen of our own with a
+# Sourced by ./run and the end-to-end tests: a virtual X screen of our own with a
 # window manager, torn down with everything started in it. Needs: Xvfb, openbox, xdotool.
 #
 #   session_start WORKDIR [WIDTHxHEIGHT]   starts Xvfb on a free display and openbox; sets DISPLAY

@@ -6,38 +6,18 @@
 # Usage: editor_e2e.sh path/to/kalvox
 set -euo pipefail
 kalvox=$1
+source "$(dirname "$0")/../../tools/headless-session.sh"
+
 work=$(mktemp -d)
-pids=()
-
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
+trap 'session_end; rm -rf "$work"' EXIT
+session_fail() {
   echo "FAILED: $*" >&2
   cat "$work/kalvox.log" >&2 2>/dev/null || true
   import -window root "$work/failure.png" 2>/dev/null && cp "$work/failure.png" "${TMPDIR:-/tmp}/kalvox-editor-e2e-failure.png"
   exit 1
 }
 
-# Runs a command until it succeeds, for at most a number of seconds.
-waitFor() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
-    sleep 0.05
-  done
-}
-
-windowNamed() { xdotool search --onlyvisible --name "$1" | head -1; }
-hasWindow() { [ -n "$(windowNamed "$1")" ]; }
-hasNoWindow() { ! hasWindow "$1"; }
+hasNoWindow() { ! has_window "$1"; }
 fileHolds() { [ -f "$1" ] && cmp -s "$1" "$2"; }
 
 # Clicks a point of a window's client area.
@@ -49,31 +29,21 @@ bluePixels() {
     -colorspace gray -format '%[fx:round(mean*w*h)]' info:
 }
 
-# A virtual screen of our own on a free display, with a window manager.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-waitFor 10 "the X server" test -s "$work/display"
-export DISPLAY=":$(head -1 "$work/display")"
-# openbox loses a request to show a window that comes while it starts; it runs the startup
-# command once it handles them.
-openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
-pids+=($!)
-waitFor 10 "the window manager" test -e "$work/wm-ready"
+session_start "$work"
 
 # A German keyboard has keys for the umlauts, so typing them needs no passing key remaps.
 setxkbmap -layout de
 
 mkdir -m 700 "$work/runtime"
-XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" "$kalvox" >"$work/kalvox.log" 2>&1 &
-pids+=($!)
-waitFor 15 "the main window" hasWindow '^Kalvox 5\.2$'
-main=$(windowNamed '^Kalvox 5\.2$')
+session_spawn "$work/kalvox.log" env XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" "$kalvox"
+wait_for 15 "the main window" has_window '^Kalvox 5\.2$'
+main=$(window_named '^Kalvox 5\.2$')
 xdotool mousemove 1270 1010  # the pointer off every window: no hover colours in the pictures
 emptyList=$(bluePixels "$main")
 # The main window's ToolButton1, the first button of its tool bar below the 16-pixel strip.
 clickAt "$main" 14 30
-waitFor 15 "the editor" hasWindow '^Bearbeitung der Macros$'
-editor=$(windowNamed '^Bearbeitung der Macros$')
+wait_for 15 "the editor" has_window '^Bearbeitung der Macros$'
+editor=$(window_named '^Bearbeitung der Macros$')
 
 # Client coordinates of the editor's controls.
 toolBar1=35 toolBar2=119 toolBar3=402
@@ -85,13 +55,13 @@ listBox1Row() { echo $((139 + 1 + 8 + 16 * $1)); }
 enter() {
   local button=("${!1}") title=$2 text=$3
   clickAt "$editor" "${button[@]}"
-  waitFor 10 "the entry dialog" hasWindow "$title"
+  wait_for 10 "the entry dialog" has_window "$title"
   local dialog
-  dialog=$(windowNamed "$title")
+  dialog=$(window_named "$title")
   clickAt "$dialog" 400 85  # into Edit1
   xdotool type --delay 20 "$text"
   clickAt "$dialog" 19 35
-  waitFor 10 "the entry dialog to close" hasNoWindow "$title"
+  wait_for 10 "the entry dialog to close" hasNoWindow "$title"
 }
 
 enter addSpeech[@] '^Hinzufügen eines Sprachtextes$' '  A Grüße '
@@ -110,18 +80,18 @@ xdotool mouseup 1
 
 # Save under a typed name without extension.
 clickAt "$editor" "${saveButton[@]}"
-waitFor 10 "the save dialog" hasWindow '^Speichern unter$'
+wait_for 10 "the save dialog" has_window '^Speichern unter$'
 xdotool type --delay 10 "$work/Makros"
 xdotool key Return
 printf 'B\r\nC\r\nA Gr\xfc\xdfe\r\nD\r\n: winkt\r\n' >"$work/expected"
-waitFor 10 "the macro file" fileHolds "$work/Makros.mpd" "$work/expected"
-waitFor 10 "the editor's caption" hasWindow '^Bearbeitung der Macros: Makros\.mpd$'
+wait_for 10 "the macro file" fileHolds "$work/Makros.mpd" "$work/expected"
+wait_for 10 "the editor's caption" has_window '^Bearbeitung der Macros: Makros\.mpd$'
 
 # Everything is saved: closing asks nothing, and the main window reloads: its list shows the
 # file's speech lines with the first one selected, in blue.
 clickAt "$editor" "${closeButton[@]}"
-waitFor 10 "the editor to close" hasNoWindow '^Bearbeitung der Macros'
+wait_for 10 "the editor to close" hasNoWindow '^Bearbeitung der Macros'
 xdotool mousemove 1270 1010
 listShown() { (($(bluePixels "$main") >= emptyList + 16 * 100)); }
-waitFor 10 "a selected line in the main window's list" listShown
+wait_for 10 "a selected line in the main window's list" listShown
 echo "editor end-to-end run passed"
