@@ -176,6 +176,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetICFocus(inputContext);
+  // A client reads the keyboard map the first time it turns a key into a character, and from
+  // then on follows its changes. A game has done so long before it gets a line; so has this
+  // stand-in, by a key of its own before it is ready, so the first line meets the same client.
+  XKeyEvent first{};
+  first.type = KeyPress;
+  first.display = display;
+  first.window = window;
+  first.keycode = XKeysymToKeycode(display, XK_space);
+  char ignored[8];
+  KeySym ignoredKeysym = NoSymbol;
+  XLookupString(&first, ignored, sizeof ignored, &ignoredKeysym, nullptr);
   XMapWindow(display, window);
 
   long characters = 0;
