@@ -13,6 +13,7 @@
 
 #include "ErrorTexts.h"
 #include "FileSystem.h"
+#include "SaveCalls.h"
 #include "Win1252.h"
 
 namespace kalvox::fs {
@@ -57,36 +58,45 @@ bool writeAll(int fd, std::string_view content) {
   return true;
 }
 
-// A save writes its new content to ".NAME.XXXXXX" beside the target and holds an exclusive lock
-// on that file until it is renamed or removed. A process killed in the middle leaves its
+// A save writes its new content to ".NAME.kalvox-XXXXXX" beside the target and holds an exclusive
+// lock on that file until it is renamed or removed. A process killed in the middle leaves its
 // temporary behind, unlocked (the system drops a dead process's locks); a running save's
-// temporary is always locked.
-constexpr std::string_view kTempSuffix = ".XXXXXX";
+// temporary is always locked. The "kalvox-" mark keeps the clean-up off the user's own files and
+// other programs' temporaries (".NAME.backup", rsync's ".NAME.AbC123").
+constexpr std::string_view kTempMark = ".kalvox-";
+constexpr std::string_view kTempRandom = "XXXXXX";
 
 bool isTemporaryOf(std::string_view entry, std::string_view name) {
-  const std::size_t randomPart = kTempSuffix.size() - 1;
-  if (entry.size() != 1 + name.size() + 1 + randomPart) return false;
-  if (entry.front() != '.' || entry.substr(1, name.size()) != name || entry[1 + name.size()] != '.') return false;
-  for (char c : entry.substr(entry.size() - randomPart)) {
+  const std::string_view prefix = entry.substr(0, 1 + name.size() + kTempMark.size());
+  if (entry.size() != prefix.size() + kTempRandom.size() || prefix.front() != '.' ||
+      prefix.substr(1, name.size()) != name || prefix.substr(1 + name.size()) != kTempMark) {
+    return false;
+  }
+  for (char c : entry.substr(prefix.size())) {
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   }
   return true;
 }
 
+// Where the file system cannot lock at all (NFS without a lock service), saves go on unlocked:
+// no other save can lock their temporaries either, so none takes them for abandoned.
+bool lockingUnavailable(int error) { return error == ENOLCK || error == EOPNOTSUPP; }
+
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Removes the temporaries that killed saves of this target left behind: those nobody holds
 // locked. Temporaries of saves running in other processes are locked and stay.
-void removeAbandonedTemporaries(const std::string& folder, std::string_view name) {
+void removeAbandonedTemporaries(const std::string& folder, std::string_view name, const std::string& ownTemporary) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
     if (!isTemporaryOf(entry->d_name, name)) continue;
     const std::string path = folder + "/" + entry->d_name;
+    if (path == ownTemporary) continue;
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat opened {}, named {};
-    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && saveCalls().lockFile(fd, LOCK_EX | LOCK_NB) == 0 &&
         lstat(path.c_str(), &named) == 0 && sameFile(opened, named)) {
       unlink(path.c_str());
     }
@@ -95,19 +105,31 @@ void removeAbandonedTemporaries(const std::string& folder, std::string_view name
   closedir(dir);
 }
 
+bool lockExclusively(int fd) {
+  while (saveCalls().lockFile(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 // Creates and locks a fresh temporary for the target. Between creating and locking it, another
-// save may take it for abandoned and remove it; then a new one is made.
+// save may take it for abandoned and remove it; then a new one is made. A temporary whose lock
+// fails is removed again, and the lock's error is the save's.
 int createLockedTemporary(const std::string& folder, std::string_view name, std::string& tempPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder + "/." + std::string(name) + std::string(kTempSuffix);
+    tempPath = folder + "/." + std::string(name) + std::string(kTempMark) + std::string(kTempRandom);
     const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) return -1;
-    struct stat opened {}, named {};
-    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &opened) == 0 && stat(tempPath.c_str(), &named) == 0 &&
-        sameFile(opened, named)) {
-      return fd;
+    if (!lockExclusively(fd) && !lockingUnavailable(errno)) {
+      const int error = errno;
+      unlink(tempPath.c_str());
+      close(fd);
+      errno = error;
+      return -1;
     }
-    close(fd);
+    struct stat opened {}, named {};
+    if (fstat(fd, &opened) == 0 && stat(tempPath.c_str(), &named) == 0 && sameFile(opened, named)) return fd;
+    close(fd);  // removed by another save meanwhile
   }
   errno = EEXIST;
   return -1;
@@ -120,6 +142,11 @@ mode_t defaultFileMode() {
 }
 
 }  // namespace
+
+SaveCalls& saveCalls() {
+  static SaveCalls calls;
+  return calls;
+}
 
 std::string absolutePath(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
@@ -236,7 +263,7 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
   std::string tempPath;
   const int fd = createLockedTemporary(folder, name, tempPath);
   if (fd < 0) return {SaveFailure::Create, errno};
-  removeAbandonedTemporaries(folder, name);
+  removeAbandonedTemporaries(folder, name, tempPath);
 
   auto fail = [&](SaveFailure failure) {
     const int error = errno;

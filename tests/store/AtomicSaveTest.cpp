@@ -5,15 +5,21 @@
 
 #include <algorithm>
 
+#include "FileSystem.h"
 #include "KalvoxError.h"
 #include "LineFile.h"
+#include "SaveCalls.h"
 #include "TempDir.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace kalvox {
 namespace {
@@ -115,6 +121,83 @@ TEST(AtomicSave, WritesThroughASymbolicLink) {
   ASSERT_EQ(lstat(dir.file("link.mpd").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(readBytes(dir.file("echt/a.mpd")), "neu\r\n");
+}
+
+// A killed save leaves ".NAME.kalvox-" and six letters or digits behind, unlocked; the next save
+// of that file removes those, and no other file: not the user's own, not another program's
+// temporaries, not one a running save holds locked.
+TEST(AtomicSave, RemovesOnlyTheTemporariesOfKilledSaves) {
+  TempDir dir;
+  writeBytes(dir.file(".a.mpd.kalvox-Ab12Cd"), "halb");
+  const std::vector<std::string> kept = {
+      ".a.mpd.backup",          // made by hand
+      ".a.mpd.Ab12Cd",          // rsync's temporary
+      ".a.mpd.kalvox-Ab12C",    // not six characters
+      ".a.mpd.kalvox-Ab12Cd~",  // nor this
+      ".b.mpd.kalvox-Ab12Cd",   // another file's
+      ".a.mpd.kalvox-Laeuft",   // a save still running
+  };
+  for (const auto& name : kept) writeBytes(dir.file(name), "fremd");
+  const int running = open(dir.file(".a.mpd.kalvox-Laeuft").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(running, LOCK_EX), 0);
+  SaveLines(dir.file("a.mpd"), LineList{"neu"});
+  close(running);
+  std::vector<std::string> expected = kept;
+  expected.push_back("a.mpd");
+  std::sort(expected.begin(), expected.end());
+  auto entries = folderEntries(dir.path());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(readBytes(dir.file("a.mpd")), "neu\r\n");
+}
+
+// Makes every blocking lock fail with the given error while it lives.
+class FailingLock {
+ public:
+  explicit FailingLock(int error) : saved_(fs::saveCalls()) {
+    error_ = error;
+    fs::saveCalls().lockFile = [](int fd, int operation) {
+      if (operation & LOCK_NB) return flock(fd, operation);
+      errno = error_;
+      return -1;
+    };
+  }
+  ~FailingLock() { fs::saveCalls() = saved_; }
+
+ private:
+  static inline int error_ = 0;
+  fs::SaveCalls saved_;
+};
+
+TEST(AtomicSave, AFileSystemWithoutLocksStillSavesAndLeavesNothingBehind) {
+  for (int error : {ENOLCK, EOPNOTSUPP}) {
+    SCOPED_TRACE(error);
+    TempDir dir;
+    writeBytes(dir.file("a.mpd"), "alt\r\n");
+    {
+      FailingLock noLocks(error);
+      SaveLines(dir.file("a.mpd"), LineList{"neu"});
+    }
+    EXPECT_EQ(readBytes(dir.file("a.mpd")), "neu\r\n");
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"a.mpd"});
+  }
+}
+
+TEST(AtomicSave, AFailedLockIsReportedWithItsOwnReasonAndItsTemporaryRemoved) {
+  TempDir dir;
+  writeBytes(dir.file("a.mpd"), "alt\r\n");
+  std::string error;
+  {
+    FailingLock broken(EIO);
+    try {
+      SaveLines(dir.file("a.mpd"), LineList{"neu"});
+    } catch (const FileError& e) {
+      error = e.what();
+    }
+  }
+  EXPECT_EQ(error, "Datei \"" + dir.file("a.mpd") + "\" kann nicht erstellt werden. " + fs::systemErrorText(EIO));
+  EXPECT_EQ(readBytes(dir.file("a.mpd")), "alt\r\n");
+  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"a.mpd"});
 }
 
 }  // namespace
