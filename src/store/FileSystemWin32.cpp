@@ -7,6 +7,7 @@
 
 #include "ErrorTexts.h"
 #include "FileSystem.h"
+#include "SaveCalls.h"
 
 namespace kalvox::fs {
 namespace {
@@ -86,7 +87,51 @@ void removeAbandonedTemporaries(const std::string& path) {
   FindClose(search);
 }
 
+// Moves the finished temporary to the target's name, waiting out another program's brief hold;
+// 0, or the error that stopped it.
+DWORD moveIntoPlace(const std::string& tempPath, const std::string& path) {
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (saveCalls().moveFile(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return 0;
+    }
+    error = GetLastError();
+    if (!isTransient(error)) break;
+    Sleep(50);
+  }
+  return error;
+}
+
+// Puts the finished temporary in the target's place; 0, or the error that stopped it.
+// ReplaceFile keeps the target's attributes and permissions. When it stops halfway, the target's
+// name is empty: after ERROR_UNABLE_TO_MOVE_REPLACEMENT the old file is gone and only the
+// temporary is left, after ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 the old file stands under another
+// name. Then the temporary is moved to the target's name, so the file is there, with its new
+// content.
+DWORD putInPlace(const std::string& tempPath, const std::string& path) {
+  if (!isFile(path)) return moveIntoPlace(tempPath, path);
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (saveCalls().replaceFile(path.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                nullptr)) {
+      return 0;
+    }
+    error = GetLastError();
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 || !isFile(path)) {
+      return moveIntoPlace(tempPath, path);
+    }
+    if (!isTransient(error)) break;
+    Sleep(50);
+  }
+  return error;
+}
+
 }  // namespace
+
+SaveCalls& saveCalls() {
+  static SaveCalls calls;
+  return calls;
+}
 
 std::string absolutePath(const std::string& path) {
   std::vector<char> buffer(MAX_PATH);
@@ -179,7 +224,6 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) return {SaveFailure::Create, static_cast<int>(GetLastError())};
-  removeAbandonedTemporaries(path);
 
   if (!source([file](std::string_view piece) { return writeAll(file, piece); }) || !FlushFileBuffers(file)) {
     const int error = static_cast<int>(GetLastError());
@@ -189,19 +233,17 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
   }
   CloseHandle(file);
 
-  DWORD error = 0;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    // ReplaceFile keeps the target's attributes and permissions; a new file is simply moved.
-    const bool done = isFile(path)
-        ? ReplaceFileA(path.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-        : MoveFileExA(tempPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (done) return {};
-    error = GetLastError();
-    if (!isTransient(error)) break;
-    Sleep(50);
+  const bool existed = isFile(path);
+  const DWORD error = putInPlace(tempPath, path);
+  if (error != 0) {
+    // While the old file is not back under its name, the temporary may be the one whole copy left.
+    if (!existed || isFile(path)) DeleteFileA(tempPath.c_str());
+    return {SaveFailure::Create, static_cast<int>(error)};
   }
-  DeleteFileA(tempPath.c_str());
-  return {SaveFailure::Create, static_cast<int>(error)};
+  // Only now that the file stands whole under its name: a temporary a killed save left behind is
+  // never the one copy of it.
+  removeAbandonedTemporaries(path);
+  return {};
 }
 
 }  // namespace kalvox::fs

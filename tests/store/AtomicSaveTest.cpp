@@ -237,6 +237,95 @@ TEST(AtomicSave, RemovesTheTemporariesOfSavesWhoseProcessEnded) {
   EXPECT_EQ(test::readBytes(dir.file("a.mpd")), "neu\r\n");
 }
 
+// ReplaceFile can stop halfway. These stand-ins do what the system documents for its errors, and
+// a save must end with the file under its name all the same.
+class ReplaceStopsHalfway {
+ public:
+  ReplaceStopsHalfway(decltype(fs::SaveCalls::replaceFile) replace, decltype(fs::SaveCalls::moveFile) move)
+      : saved_(fs::saveCalls()) {
+    fs::saveCalls().replaceFile = replace;
+    if (move != nullptr) fs::saveCalls().moveFile = move;
+  }
+  ~ReplaceStopsHalfway() { fs::saveCalls() = saved_; }
+
+ private:
+  fs::SaveCalls saved_;
+};
+
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT without a backup name: the old file is gone, the new one is
+// left under its temporary name.
+BOOL WINAPI replaceRemovingTheTarget(LPCSTR replaced, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  DeleteFileA(replaced);
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+  return FALSE;
+}
+
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT_2: the old file stands under another name.
+BOOL WINAPI replaceMovingTheTargetAside(LPCSTR replaced, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  MoveFileA(replaced, (std::string(replaced) + ".alt").c_str());
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  return FALSE;
+}
+
+// ERROR_UNABLE_TO_REMOVE_REPLACED: both files keep their names.
+BOOL WINAPI replaceChangingNothing(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+  return FALSE;
+}
+
+BOOL WINAPI moveRefused(LPCSTR, LPCSTR, DWORD) {
+  SetLastError(ERROR_WRITE_PROTECT);
+  return FALSE;
+}
+
+struct HalfwayCase {
+  const char* name;
+  decltype(fs::SaveCalls::replaceFile) replace;
+  decltype(fs::SaveCalls::moveFile) move;  // nullptr: the system's
+  DWORD error;                             // the create error's system code; 0 when the save succeeds
+  std::vector<std::string> entries;        // the folder afterwards, sorted; "~" for the temporary
+  const char* content;                     // of a.mpd, or of the temporary when a.mpd is gone
+};
+
+void PrintTo(const HalfwayCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplaceHalfway : public testing::TestWithParam<HalfwayCase> {};
+
+TEST_P(ReplaceHalfway, LeavesTheFileUnderItsNameOrKeepsTheOneCopyLeft) {
+  const auto& c = GetParam();
+  test::TempDir dir;
+  const std::string path = dir.file("a.mpd");
+  test::writeBytes(path, "alt\r\n");
+  std::string error;
+  {
+    ReplaceStopsHalfway stops(c.replace, c.move);
+    try {
+      SaveLines(path, LineList{"neu"});
+    } catch (const FileError& e) {
+      error = e.what();
+    }
+  }
+  EXPECT_EQ(error, c.error != 0 ? "Datei \"" + path + "\" kann nicht erstellt werden. " +
+                                      fs::systemErrorText(static_cast<int>(c.error))
+                                : "");
+  auto entries = test::folderEntries(dir.path());
+  std::string temporary;
+  for (auto& entry : entries) {
+    if (entry.find(".~") != std::string::npos) temporary = entry, entry = "~";
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, c.entries);
+  EXPECT_EQ(test::readBytes(dir.file(temporary.empty() ? "a.mpd" : temporary)), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplaceHalfway, testing::Values(
+    HalfwayCase{"TargetGone", replaceRemovingTheTarget, nullptr, 0, {"a.mpd"}, "neu\r\n"},
+    HalfwayCase{"TargetMovedAside", replaceMovingTheTargetAside, nullptr, 0, {"a.mpd", "a.mpd.alt"}, "neu\r\n"},
+    HalfwayCase{"TargetGoneAndTheMoveRefused", replaceRemovingTheTarget, moveRefused,
+                ERROR_WRITE_PROTECT, {"~"}, "neu\r\n"},
+    HalfwayCase{"NothingMoved", replaceChangingNothing, nullptr, ERROR_UNABLE_TO_REMOVE_REPLACED, {"a.mpd"}, "alt\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kalvox
 #endif
