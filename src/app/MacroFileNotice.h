@@ -5,13 +5,9 @@
 #include <string_view>
 
 #include "Dialogs.h"
+#include "Win1252.h"
 
 namespace kalvox {
-
-// A file path as it reads inside one of the program's Windows-1252 texts. Windows paths are in
-// that code page already; Linux file names are UTF-8 and are shown by their characters where the
-// code page has them.
-std::string pathInText(std::string_view path);
 
 // The notice for a macro file that no longer exists, naming its full path.
 MessageSpec missingMacroFileNotice(std::string_view macroFile);

@@ -22,8 +22,9 @@ std::string toolButtonHint(int buttonNumber) {
 std::string settingsNotWrittenText(std::string_view optionsFile, std::string_view errorText) {
   // The open and create errors quote the path already; the write error names neither file nor
   // reason, so the file is put in front of it.
-  if (errorText.find(optionsFile) != std::string_view::npos) return std::string(errorText);
-  return "Datei \"" + std::string(optionsFile) + "\" kann nicht geschrieben werden. " + std::string(errorText);
+  const std::string shown = pathInText(optionsFile);
+  if (errorText.find(shown) != std::string_view::npos) return std::string(errorText);
+  return "Datei \"" + shown + "\" kann nicht geschrieben werden. " + std::string(errorText);
 }
 
 }  // namespace kalvox::mainwindow

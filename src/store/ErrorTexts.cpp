@@ -8,12 +8,12 @@
 namespace kalvox {
 
 std::string openErrorText(std::string_view absolutePath, std::string_view systemText) {
-  return cp1252("Datei ") + std::string(absolutePath) + cp1252(" kann nicht geöffnet werden. ") +
+  return cp1252("Datei ") + pathInText(absolutePath) + cp1252(" kann nicht geöffnet werden. ") +
          std::string(systemText);
 }
 
 std::string createErrorText(std::string_view absolutePath, std::string_view systemText) {
-  return "Datei \"" + std::string(absolutePath) + "\" kann nicht erstellt werden. " +
+  return "Datei \"" + pathInText(absolutePath) + "\" kann nicht erstellt werden. " +
          std::string(systemText);
 }
 

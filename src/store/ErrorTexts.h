@@ -11,6 +11,7 @@ namespace kalvox {
 // The application title, which captions the general error box.
 inline constexpr std::string_view kApplicationTitle = "Kalvox 5.2";
 
+// The path as the system names it; the texts show it by its characters (pathInText).
 std::string openErrorText(std::string_view absolutePath, std::string_view systemText);
 std::string createErrorText(std::string_view absolutePath, std::string_view systemText);
 std::string writeErrorText();

@@ -101,4 +101,12 @@ std::string cp1252(std::string_view utf8) {
   return *bytes;
 }
 
+std::string pathInText(std::string_view path) {
+#ifdef _WIN32
+  return std::string(path);
+#else
+  return utf8ToWin1252(path).value_or(std::string(path));
+#endif
+}
+
 }  // namespace kalvox

@@ -132,6 +132,24 @@ TEST(LineFile, CreateErrorNamesThePathInQuotes) {
             "Datei \"" + target + "\" kann nicht erstellt werden. " + fs::systemErrorText(kNoSuchFolder));
 }
 
+// The error texts are Windows-1252; a path quoted in them shows its characters, whatever bytes
+// the system names it with (UTF-8 on Linux).
+TEST(LineFile, ErrorsShowAPathByItsCharacters) {
+  TempDir dir;
+#ifdef _WIN32
+  const std::string folder = dir.file("J\xFCrgen");
+#else
+  const std::string folder = dir.file("J\xC3\xBCrgen");
+#endif
+  std::filesystem::create_directory(folder);
+  const std::string shown = dir.file("J\xFCrgen") + dir.path().back();
+  EXPECT_EQ(errorOf([&] { LoadLines(folder + dir.path().back() + "fehlt.mpd"); }),
+            "Datei " + shown + "fehlt.mpd kann nicht ge\xF6" "ffnet werden. " + fs::systemErrorText(kNoSuchFile));
+  EXPECT_EQ(errorOf([&] { SaveLines(folder + dir.path().back() + "weg" + dir.path().back() + "a.mpd", LineList{"x"}); }),
+            "Datei \"" + shown + "weg" + dir.path().back() + "a.mpd\" kann nicht erstellt werden. " +
+                fs::systemErrorText(kNoSuchFolder));
+}
+
 TEST(LineFile, SystemTextsLoseTrailingBlanksBreaksAndDots) {
   for (int code : {ENOENT, EACCES, EISDIR, ENOSPC, EINVAL}) {
     const std::string text = fs::systemErrorText(code);
