@@ -40,6 +40,11 @@ class Dialogs {
   virtual std::optional<std::string> chooseFileToSave(const FileDialogSpec& spec) = 0;
 };
 
+// What a file dialog's answer becomes in the program: the chosen path, or nothing, after a notice,
+// when the name holds a line break or a NUL (a Linux name may), which no line of the options file
+// could keep. Each front end's file dialogs hand their answer through it.
+std::optional<std::string> acceptedPath(Dialogs& dialogs, std::optional<std::string> chosen);
+
 // The general error box: an error that escaped a handler, captioned with the application title.
 MessageSpec generalErrorBox(const std::string& errorText);
 

@@ -58,6 +58,12 @@ std::string characterNotStorable() {
       "Bitte dieses Zeichen entfernen oder ersetzen!");
 }
 
+std::string lineBreakInText() {
+  return cp1252(
+      "Der Text enthält einen Zeilenumbruch, doch jeder Eintrag ist eine Zeile der Macrodatei. "
+      "Bitte den Text in eine Zeile schreiben!");
+}
+
 std::string editorButtonHint(int buttonNumber) {
   switch (buttonNumber) {
     case 1: return "Macrodatei laden";

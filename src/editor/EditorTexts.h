@@ -30,5 +30,6 @@ std::string entryCaption(ListKind kind, bool change);
 std::string entryLabel(ListKind kind);
 std::string markerNotice();
 std::string characterNotStorable();
+std::string lineBreakInText();
 
 }  // namespace kalvox::editor::texts

@@ -9,6 +9,13 @@ namespace {
 
 bool isControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// Why a text cannot be one entry of a macro file, or nothing when it can.
+std::optional<std::string> whyNotOneLine(std::string_view text) {
+  if (text.find_first_of("\r\n") != std::string_view::npos) return texts::lineBreakInText();
+  if (text.find('\0') != std::string_view::npos) return texts::characterNotStorable();
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view trimControls(std::string_view text) {
@@ -46,23 +53,27 @@ bool TextEntry::confirmConverted(const std::optional<std::string>& bytes) {
     dialogs_.showMessage({"Hinweis", texts::characterNotStorable()});
     return false;
   }
-  confirm(*bytes);
-  return true;
+  return confirm(*bytes);
 }
 
-void TextEntry::confirm(std::string_view typed) {
+bool TextEntry::confirm(std::string_view typed) {
   const auto& mode = editor_.state().Eingabe;
   std::string text(trimControls(typed));
+  if (const auto refusal = whyNotOneLine(text)) {
+    dialogs_.showMessage({"Hinweis", *refusal});
+    return false;
+  }
   if (mode.ListKind == static_cast<std::uint8_t>(ListKind::Emote)) text.insert(0, kEmoteMarker);
   const auto kind = static_cast<ListKind>(mode.ListKind);
   if (mode.EditMode == 1) {
     editor_.appendEntry(kind, text);
   } else {
     // The editor opens a change only with an entry selected.
-    if (!editor_.list(kind).hasSelection()) return;
+    if (!editor_.list(kind).hasSelection()) return true;
     editor_.replaceSelectedEntry(kind, text);
   }
   editor_.state().Macrobearbeitung.Saved = 0;
+  return true;
 }
 
 }  // namespace kalvox::editor

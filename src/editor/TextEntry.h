@@ -32,8 +32,10 @@ class TextEntry {
   // ToolButton1Click with the field's text converted to the code page of macro files, or nothing
   // when it holds a character the code page lacks: then a notice, false, and the dialog stays open.
   bool confirmConverted(const std::optional<std::string>& bytes);
-  // ToolButton1Click with the field's text as bytes.
-  void confirm(std::string_view typed);
+  // ToolButton1Click with the field's text as bytes. False, after a notice, when the text holds a
+  // line break or a NUL between its ends: every entry is one line of the macro file, so such a
+  // text would come back as several entries, or cut off. The dialog then stays open.
+  bool confirm(std::string_view typed);
 
  private:
   MacroEditor& editor_;

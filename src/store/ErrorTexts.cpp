@@ -19,6 +19,11 @@ std::string createErrorText(std::string_view absolutePath, std::string_view syst
 
 std::string writeErrorText() { return "Stream-Schreibfehler"; }
 
+std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber, bool nul) {
+  return "Datei \"" + pathInText(absolutePath) + "\" kann nicht gespeichert werden. Zeile " +
+         std::to_string(lineNumber) + cp1252(nul ? " enthält ein Nullzeichen" : " enthält einen Zeilenumbruch");
+}
+
 std::string notAnIntegerText(std::string_view value) {
   return "'" + std::string(value) + cp1252("' ist kein gültiger Integerwert");
 }

@@ -15,6 +15,8 @@ inline constexpr std::string_view kApplicationTitle = "Kalvox 5.2";
 std::string openErrorText(std::string_view absolutePath, std::string_view systemText);
 std::string createErrorText(std::string_view absolutePath, std::string_view systemText);
 std::string writeErrorText();
+// A line SaveLines refuses: it holds a line break (or a NUL) and would come back as other lines.
+std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber, bool nul);
 std::string notAnIntegerText(std::string_view value);
 std::string listIndexText(long long index);
 std::string noTimerText();

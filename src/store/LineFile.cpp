@@ -94,9 +94,23 @@ bool writeLines(const LineList& lines, const fs::ContentWriter& write) {
   return buffer.empty() || write(buffer);
 }
 
+bool holds(std::string_view line, char c) { return std::memchr(line.data(), c, line.size()) != nullptr; }
+
+// Refuses a list that would not read back as the same lines.
+void checkEachIsOneLine(const std::string& path, const LineList& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    const bool nul = holds(line, '\0');
+    if (nul || holds(line, '\n') || holds(line, '\r')) {
+      throw FileError(lineNotStorableText(fs::absolutePath(path), i + 1, nul));
+    }
+  }
+}
+
 }  // namespace
 
 void SaveLines(const std::string& path, const LineList& lines) {
+  checkEachIsOneLine(path, lines);
   const auto result =
       fs::replaceFileContent(path, [&lines](const fs::ContentWriter& write) { return writeLines(lines, write); });
   switch (result.failure) {

@@ -128,5 +128,72 @@ TEST_F(EntryDialog, RefusesACharacterAMacroFileCannotHold) {
   EXPECT_EQ(lines(Speech), (Lines{"A", "Gr\xFC\xDF" "e \x80"}));
 }
 
+// Every entry is one line of the macro file: a pasted text with a break inside would come back
+// as two entries (here a speech text and an emote), a NUL would cut it off. Breaks at the ends
+// go with the other blanks and controls there.
+TEST_F(EntryDialog, RefusesALineBreakOrNulInsideTheTextAndKeepsTheListAsItWas) {
+  const std::string lineBreak = cp1252(
+      "Der Text enthält einen Zeilenumbruch, doch jeder Eintrag ist eine Zeile der Macrodatei. "
+      "Bitte den Text in eine Zeile schreiben!");
+  const std::string notStorable = cp1252(
+      "Der Text enthält ein Zeichen, das in einer Macrodatei nicht gespeichert werden kann. "
+      "Bitte dieses Zeichen entfernen oder ersetzen!");
+  struct Case {
+    const char* name;
+    std::uint8_t mode;
+    std::string typed;         // UTF-8, as the Linux field gives it
+    std::string notice;        // "" when accepted
+    const char* speechAfter;   // the second entry afterwards
+  };
+  const Case cases[] = {
+      {"LF", 1, "Seid gegr\xC3\xBC\xC3\x9Ft!\n: winkt", lineBreak, nullptr},
+      {"CR LF", 1, "eins\r\nzwei", lineBreak, nullptr},
+      {"CR", 2, "eins\rzwei", lineBreak, "B"},
+      {"NUL", 2, std::string("eins\0zwei", 9), notStorable, "B"},
+      {"breaks at the ends", 1, "\r\nHallo\r\n", "", "Hallo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startOver();
+    fill(Speech, {"A", "B"});
+    editor.select(Speech, 1);
+    state.Macrobearbeitung.Saved = 1;
+    state.Eingabe = {c.mode, 1};
+    dialogs.shown.clear();
+    EXPECT_EQ(entry.confirmTyped(c.typed), c.notice.empty());
+    EXPECT_EQ(dialogs.texts(), c.notice.empty() ? Lines{} : Lines{c.notice});
+    if (!c.notice.empty()) {
+      EXPECT_EQ(dialogs.shown[0].title, "Hinweis");
+      EXPECT_EQ(lines(Speech), (Lines{"A", "B"}));
+      EXPECT_EQ(saved(), 1);
+    } else {
+      EXPECT_EQ(lines(Speech), (Lines{"A", "B", c.speechAfter}));
+    }
+  }
+  // The Windows field gives bytes of the code page; the same rule holds for them.
+  state.Eingabe = {1, 2};
+  dialogs.shown.clear();
+  EXPECT_FALSE(entry.confirmConverted(std::string("winkt\nl\xE4" "chelt")));
+  EXPECT_EQ(dialogs.texts(), Lines{lineBreak});
+  EXPECT_TRUE(lines(Emote).empty());
+}
+
+// A Linux file name may hold a line break, which no line of the options file could keep.
+TEST(FileDialogAnswer, APathWithALineBreakOrNulIsRefusedWithANotice) {
+  kalvox::test::ScriptedDialogs dialogs;
+  EXPECT_EQ(acceptedPath(dialogs, "/home/j\xC3\xBCrgen/Held.mpd"), "/home/j\xC3\xBCrgen/Held.mpd");
+  EXPECT_EQ(acceptedPath(dialogs, std::nullopt), std::nullopt);
+  EXPECT_TRUE(dialogs.shown.empty());
+  for (const auto& bad : Lines{"/home/a/Held\n.mpd", "/home/a\r/Held.mpd", std::string("/home/a/\0.mpd", 13)}) {
+    dialogs.shown.clear();
+    EXPECT_EQ(acceptedPath(dialogs, bad), std::nullopt);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].title, "Hinweis");
+    EXPECT_EQ(dialogs.shown[0].text,
+              cp1252("Der gewählte Dateiname enthält einen Zeilenumbruch und kann nicht verwendet werden. "
+                     "Bitte die Datei umbenennen oder eine andere wählen!"));
+  }
+}
+
 }  // namespace
 }  // namespace kalvox::editor::test

@@ -1,7 +1,7 @@
 // The entry dialog's rules on any bytes: the stored text is the typed one without leading and
 // trailing characters up to code 32, everything between kept byte for byte, behind the marker
-// ": " for an emote; a change opened on an entry the dialog wrote and confirmed unedited gives
-// back that same entry.
+// ": " for an emote; a text with CR, LF or NUL between its ends is refused and changes nothing;
+// a change opened on an entry the dialog wrote and confirmed unedited gives back that same entry.
 
 #include <cstdint>
 #include <string>
@@ -46,10 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   editor.showEntryDialog = [] {};
 
   // Add.
+  state.Macrobearbeitung.Saved = 1;
   editor.add(kind);
   const auto addSetup = entry.setUp();
   FUZZ_CHECK(addSetup.fieldText.empty());
-  entry.confirm(typed);
+  const bool oneLine = trimmed.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+  FUZZ_CHECK(entry.confirm(typed) == oneLine);
+  if (!oneLine) {
+    FUZZ_CHECK(editor.list(kind).lines.empty() && state.Macrobearbeitung.Saved == 1);
+    return 0;
+  }
   const std::string expected = (kind == ListKind::Emote ? ": " : "") + std::string(trimmed);
   const auto& list = editor.list(kind);
   FUZZ_CHECK(list.lines.size() == 1 && list.lines[0] == expected && list.selected == 0);
@@ -60,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   editor.change(kind);
   const auto changeSetup = entry.setUp();
   FUZZ_CHECK(changeSetup.fieldText == trimmed);
-  entry.confirm(changeSetup.fieldText);
+  FUZZ_CHECK(entry.confirm(changeSetup.fieldText));
   FUZZ_CHECK(list.lines.size() == 1 && list.lines[0] == expected && list.selected == 0);
   FUZZ_CHECK(state.Macrobearbeitung.Saved == 0);
   FUZZ_CHECK(editor.list(kind == ListKind::Emote ? ListKind::Speech : ListKind::Emote).lines.empty());

@@ -1,8 +1,9 @@
 // Any options file, any key, any value, through optionen_laden and Optionen_speichern in a
 // folder of the fuzzer's own: a write changes the key's first line or appends one and leaves
 // every other line as it was; reading back gives the written value whenever the key and the
-// value can stand in a line (no "|" in the key, no CR, LF or NUL in either); a folder in the
-// file's place reads as no file and makes a write fail with the file's name, never a crash.
+// value can stand in a line (no "|" in the key, no CR, LF or NUL in either); a key or value that
+// cannot stand in a line is refused with the file's name and the file stays as it was; a folder in
+// the file's place reads as no file and makes a write fail with the file's name, never a crash.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
@@ -95,10 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string read = optionen_laden(dataDir(), key);
   if (keyLine < 0) FUZZ_CHECK(read == "0");
 
+  const std::string newLine = key + "|" + value;
+  if (!fitsInALine(newLine)) {
+    bool raised = false;
+    try {
+      Optionen_speichern(dataDir(), key, value);
+    } catch (const FileError& error) {
+      raised = std::string(error.what()).find(path) != std::string::npos;
+    }
+    FUZZ_CHECK(raised);
+    FUZZ_CHECK(fileExists ? readFile(path) == before : access(path.c_str(), F_OK) != 0);
+    return 0;
+  }
   Optionen_speichern(dataDir(), key, value);
   const std::string after = readFile(path);
   auto expected = oldLines;
-  const std::string newLine = key + "|" + value;
   if (keyLine < 0) {
     expected.push_back(newLine);
   } else {
@@ -109,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& line : expected) expectedBytes += line + "\r\n";
   FUZZ_CHECK(after == expectedBytes);
 
-  if (key.find('|') == std::string::npos && fitsInALine(key) && fitsInALine(value)) {
+  if (key.find('|') == std::string::npos) {
     FUZZ_CHECK(optionen_laden(dataDir(), key) == value);
   }
   return 0;

@@ -132,6 +132,25 @@ TEST(LineFile, CreateErrorNamesThePathInQuotes) {
             "Datei \"" + target + "\" kann nicht erstellt werden. " + fs::systemErrorText(kNoSuchFolder));
 }
 
+// A line that holds a break would read back as two lines, one with a NUL cut off: the save refuses
+// the whole list and leaves the file as it was.
+TEST(LineFile, SaveRefusesALineThatWouldNotReadBackAsOne) {
+  TempDir dir;
+  const std::string path = dir.file("a.mpd");
+  const std::pair<LineList, std::string> cases[] = {
+      {LineList{"Seid gegr\xFC\xDFt!\n: winkt"}, "Zeile 1 enth\xE4lt einen Zeilenumbruch"},
+      {LineList{"eins", "zwei", "drei\r"}, "Zeile 3 enth\xE4lt einen Zeilenumbruch"},
+      {LineList{"eins", std::string("zw\0ei", 5)}, "Zeile 2 enth\xE4lt ein Nullzeichen"},
+  };
+  for (const auto& [lines, reason] : cases) {
+    writeBytes(path, "alt\r\n");
+    EXPECT_EQ(errorOf([&] { SaveLines(path, lines); }),
+              "Datei \"" + path + "\" kann nicht gespeichert werden. " + reason);
+    EXPECT_EQ(readBytes(path), "alt\r\n");
+    EXPECT_EQ(test::folderEntries(dir.path()), Lines{"a.mpd"});
+  }
+}
+
 // The error texts are Windows-1252; a path quoted in them shows its characters, whatever bytes
 // the system names it with (UTF-8 on Linux).
 TEST(LineFile, ErrorsShowAPathByItsCharacters) {

@@ -103,6 +103,15 @@ TEST_F(OptionsFile, UnicodeHoeheGetsASecondLineInWindows1252) {
   EXPECT_EQ(readBytes(options()), "H\xC3\xB6he|175\r\nH\xF6he|200\r\n");
 }
 
+// A value with a line break would split its line in two, the second a line of its own.
+TEST_F(OptionsFile, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
+  writeAllFive("100", "50", "/home/a/b.mpd");
+  const std::string before = readBytes(options());
+  EXPECT_THROW(Optionen_speichern(dir.path(), key::Dateiname, "/home/a/b\nX|999.mpd"), FileError);
+  EXPECT_EQ(readBytes(options()), before);
+  EXPECT_EQ(optionen_laden(dir.path(), key::X), "100");
+}
+
 TEST_F(OptionsFile, FolderNamedLikeTheFileCountsAsNoFileAndCannotBeWritten) {
   std::filesystem::create_directory(options());
   EXPECT_EQ(optionen_laden(dir.path(), key::X), "0");

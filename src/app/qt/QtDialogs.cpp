@@ -59,11 +59,11 @@ MessageAnswer QtDialogs::showMessage(const MessageSpec& message) {
 }
 
 std::optional<std::string> QtDialogs::chooseFileToOpen(const FileDialogSpec& spec) {
-  return runFileDialog(spec, QFileDialog::AcceptOpen);
+  return acceptedPath(*this, runFileDialog(spec, QFileDialog::AcceptOpen));
 }
 
 std::optional<std::string> QtDialogs::chooseFileToSave(const FileDialogSpec& spec) {
-  return runFileDialog(spec, QFileDialog::AcceptSave);
+  return acceptedPath(*this, runFileDialog(spec, QFileDialog::AcceptSave));
 }
 
 }  // namespace kalvox::ui

@@ -61,8 +61,12 @@ MessageAnswer Win32Dialogs::showMessage(const MessageSpec& message) {
   return answer == IDYES ? MessageAnswer::Yes : MessageAnswer::No;
 }
 
-std::optional<std::string> Win32Dialogs::chooseFileToOpen(const FileDialogSpec& spec) { return runFileDialog(spec, false); }
+std::optional<std::string> Win32Dialogs::chooseFileToOpen(const FileDialogSpec& spec) {
+  return acceptedPath(*this, runFileDialog(spec, false));
+}
 
-std::optional<std::string> Win32Dialogs::chooseFileToSave(const FileDialogSpec& spec) { return runFileDialog(spec, true); }
+std::optional<std::string> Win32Dialogs::chooseFileToSave(const FileDialogSpec& spec) {
+  return acceptedPath(*this, runFileDialog(spec, true));
+}
 
 }  // namespace kalvox::win32ui
