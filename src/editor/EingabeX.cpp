@@ -36,7 +36,7 @@ QRect rectOf(layout::Box box) { return QRect(box.left, box.top, box.width, box.h
 }  // namespace
 
 TEingabe::TEingabe(kalvox::AppState&, kalvox::Dialogs& dialogs, TMacrobearbeitung& editor, QWidget* parent)
-    : QDialog(parent), logic_(editor.logic(), dialogs) {
+    : QDialog(parent), dialogs_(dialogs), logic_(editor.logic(), dialogs) {
   setObjectName(QStringLiteral("Eingabe"));
   kalvox::ui::makeFixedDialog(*this, kClientWidth, kClientHeight);
   setFont(kalvox::ui::tahoma(kalvox::ui::kFormFontPixels));
@@ -89,10 +89,10 @@ void TEingabe::createControls() {
 
   Panel1->watch(ToolButton1, kalvox::editor::texts::entryButtonHint(1));
   Panel1->watch(ToolButton2, kalvox::editor::texts::entryButtonHint(2));
-  Panel1->setHandlers([this](QObject* control) { Ausgabefunktion(control); },
-                      [this](QObject* control) { Ausgabeverlassen(control); });
-  connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
-  connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+  Panel1->setHandlers([this](QObject* control) { run([&] { Ausgabefunktion(control); }); },
+                      [this](QObject* control) { run([&] { Ausgabeverlassen(control); }); });
+  connect(ToolButton1, &QToolButton::clicked, this, [this] { run([this] { ToolButton1Click(); }); });
+  connect(ToolButton2, &QToolButton::clicked, this, [this] { run([this] { ToolButton2Click(); }); });
 }
 
 void TEingabe::setVisible(bool visible) {
@@ -103,7 +103,7 @@ void TEingabe::setVisible(bool visible) {
 void TEingabe::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     kalvox::ui::centreOnScreen(*this);
-    FormShow();
+    run([this] { FormShow(); });
   }
   QDialog::showEvent(event);
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The text entry dialog: the controls and their handlers, each handing its work to TextEntry.
+// Qt runs every handler through the general error box, so no error unwinds through Qt's frames.
 
 #include <QDialog>
 
 #include "AppState.h"
 #include "Dialogs.h"
+#include "GeneralErrorBox.h"
 #include "TextEntry.h"
 
 class QLabel;
@@ -40,7 +42,13 @@ class TEingabe : public QDialog {
   // never pays for them.
   void buildControls();
   void createControls();
+  // Runs a handler as Qt calls it: an error that escapes it goes to the general error box.
+  template <class Handler>
+  bool run(Handler&& handler) {
+    return kalvox::handled(dialogs_, handler);
+  }
 
+  kalvox::Dialogs& dialogs_;
   kalvox::editor::TextEntry logic_;
 
   kalvox::ui::CaptionStrip* Panel1 = nullptr;

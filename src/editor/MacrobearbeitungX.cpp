@@ -63,7 +63,7 @@ class TMacrobearbeitung::Handling {
 };
 
 TMacrobearbeitung::TMacrobearbeitung(kalvox::AppState& state, kalvox::Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), logic_(state, dialogs) {
+    : QDialog(parent), dialogs_(dialogs), logic_(state, dialogs) {
   setObjectName(QStringLiteral("Macrobearbeitung"));
   kalvox::ui::makeFixedDialog(*this, kClientWidth, kClientHeight);
   setFont(kalvox::ui::tahoma(kalvox::ui::kFormFontPixels));
@@ -160,9 +160,10 @@ void TMacrobearbeitung::createControls() {
 }
 
 void TMacrobearbeitung::connectHandlers() {
+  using kalvox::ui::CaptionStrip;
   using kalvox::ui::DraggableList;
   auto click = [this](QToolButton* button, void (TMacrobearbeitung::*handler)()) {
-    connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+    connect(button, &QToolButton::clicked, this, [this, handler] { run([&] { (this->*handler)(); }); });
   };
   click(ToolButton10, &TMacrobearbeitung::ToolButton10Click);
   click(ToolButton1, &TMacrobearbeitung::ToolButton1Click);
@@ -175,25 +176,36 @@ void TMacrobearbeitung::connectHandlers() {
   click(ToolButton8, &TMacrobearbeitung::ToolButton8Click);
   click(ToolButton9, &TMacrobearbeitung::ToolButton9Click);
 
-  ListBox1->setDragHandlers(
-      [this](DraggableList* sender, DraggableList* source, QPoint point) { return ListBox1DragOver(sender, source, point); },
-      [this](DraggableList* sender, DraggableList* source, QPoint point) { ListBox1DragDrop(sender, source, point); });
-  ListBox2->setDragHandlers(
-      [this](DraggableList* sender, DraggableList* source, QPoint point) { return ListBox2DragOver(sender, source, point); },
-      [this](DraggableList* sender, DraggableList* source, QPoint point) { ListBox2DragDrop(sender, source, point); });
+  using DragOver = bool (TMacrobearbeitung::*)(DraggableList*, DraggableList*, QPoint);
+  using DragDrop = void (TMacrobearbeitung::*)(DraggableList*, DraggableList*, QPoint);
+  auto drag = [this](DraggableList* list, DragOver over, DragDrop drop) {
+    list->setDragHandlers(
+        [this, over](DraggableList* sender, DraggableList* source, QPoint point) {
+          bool accepted = false;
+          run([&] { accepted = (this->*over)(sender, source, point); });
+          return accepted;
+        },
+        [this, drop](DraggableList* sender, DraggableList* source, QPoint point) {
+          run([&] { (this->*drop)(sender, source, point); });
+        });
+  };
+  drag(ListBox1, &TMacrobearbeitung::ListBox1DragOver, &TMacrobearbeitung::ListBox1DragDrop);
+  drag(ListBox2, &TMacrobearbeitung::ListBox2DragOver, &TMacrobearbeitung::ListBox2DragDrop);
   ListBox1->setDrawItemHandler([this](QPainter& painter, int index, const QRect& rect, bool selected) {
-    ListBox1DrawItem(painter, index, rect, selected);
+    run([&] { ListBox1DrawItem(painter, index, rect, selected); });
   });
   ListBox2->setDrawItemHandler([this](QPainter& painter, int index, const QRect& rect, bool selected) {
-    ListBox2DrawItem(painter, index, rect, selected);
+    run([&] { ListBox2DrawItem(painter, index, rect, selected); });
   });
 
-  Panel1->setHandlers([this](QObject* control) { Ausgabefunktion1(control); },
-                      [this](QObject* control) { Ausgabeverlassen1(control); });
-  Panel3->setHandlers([this](QObject* control) { Ausgabefunktion2(control); },
-                      [this](QObject* control) { Ausgabeverlassen2(control); });
-  Panel5->setHandlers([this](QObject* control) { Ausgabefunktion3(control); },
-                      [this](QObject* control) { Ausgabeverlassen3(control); });
+  using Hover = void (TMacrobearbeitung::*)(QObject*);
+  auto hover = [this](CaptionStrip* strip, Hover entered, Hover left) {
+    strip->setHandlers([this, entered](QObject* control) { run([&] { (this->*entered)(control); }); },
+                       [this, left](QObject* control) { run([&] { (this->*left)(control); }); });
+  };
+  hover(Panel1, &TMacrobearbeitung::Ausgabefunktion1, &TMacrobearbeitung::Ausgabeverlassen1);
+  hover(Panel3, &TMacrobearbeitung::Ausgabefunktion2, &TMacrobearbeitung::Ausgabeverlassen2);
+  hover(Panel5, &TMacrobearbeitung::Ausgabefunktion3, &TMacrobearbeitung::Ausgabeverlassen3);
 }
 
 kalvox::ui::DraggableList* TMacrobearbeitung::listBox(ListKind kind) const {
@@ -226,15 +238,15 @@ void TMacrobearbeitung::setVisible(bool visible) {
 void TMacrobearbeitung::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     kalvox::ui::centreOnScreen(*this);
-    FormShow();
+    run([this] { FormShow(); });
   }
   QDialog::showEvent(event);
 }
 
 void TMacrobearbeitung::closeEvent(QCloseEvent* event) {
   event->ignore();  // stays so when the close query ends in an error: the editor stays open
-  bool canClose = true;
-  FormCloseQuery(canClose);
+  bool canClose = false;
+  run([&] { FormCloseQuery(canClose); });
   if (!canClose) return;
   event->accept();
   QDialog::closeEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 // The macro editor window: the controls and their handlers, each handing its work to
-// MacroEditor and then showing the editor's state.
+// MacroEditor and then showing the editor's state. Qt runs every handler through the general
+// error box, so no error unwinds through Qt's frames.
 
 #include <QDialog>
 #include <QPoint>
@@ -8,6 +9,7 @@
 
 #include "AppState.h"
 #include "Dialogs.h"
+#include "GeneralErrorBox.h"
 #include "MacroEditor.h"
 
 class QPainter;
@@ -77,7 +79,13 @@ class TMacrobearbeitung : public QDialog {
   // Hands the lists' selections to the logic before a handler runs, and shows the logic's
   // caption and selections after it, also when it ended in an error.
   class Handling;
+  // Runs a handler as Qt calls it: an error that escapes it goes to the general error box.
+  template <class Handler>
+  bool run(Handler&& handler) {
+    return kalvox::handled(dialogs_, handler);
+  }
 
+  kalvox::Dialogs& dialogs_;
   kalvox::editor::MacroEditor logic_;
   TEingabe* eingabe_ = nullptr;
 

@@ -46,6 +46,7 @@ kalvox::mainwindow::Rect rectOf(const QRect& rect) { return {rect.x(), rect.y(),
 THauptformular::THauptformular(kalvox::AppState& state, kalvox::Dialogs& dialogs, kalvox::WindowSystem& windowSystem,
                                QWidget* parent)
     : QWidget(parent, kWindowFlags),
+      dialogs_(dialogs),
       frame_(*this),
       logic_(state.Hauptformular, *this, dialogs, windowSystem) {
   setObjectName(QStringLiteral("Hauptformular"));
@@ -124,19 +125,19 @@ void THauptformular::wireHandlers() {
                                 {10, ToolButton10}}) {
     Panel1->watch(button, toolButtonHint(number));
   }
-  Panel1->setHandlers([this](QObject* control) { Ausgabefunktion(control); },
-                      [this](QObject* control) { Ausgabeverlassen(control); });
-  connect(ToolButton1, &QToolButton::clicked, this, &THauptformular::ToolButton1Click);
-  connect(ToolButton3, &QToolButton::clicked, this, &THauptformular::ToolButton3Click);
-  connect(ToolButton4, &QToolButton::clicked, this, &THauptformular::ToolButton4Click);
-  connect(ToolButton5, &QToolButton::clicked, this, &THauptformular::ToolButton5Click);
-  connect(ToolButton9, &QToolButton::clicked, this, &THauptformular::ToolButton9Click);
-  connect(ToolButton10, &QToolButton::clicked, this, &THauptformular::ToolButton10Click);
-  connect(ListBox1, &ui::PaintedList::listDoubleClicked, this, &THauptformular::ListBox1DblClick);
+  Panel1->setHandlers([this](QObject* control) { run([&] { Ausgabefunktion(control); }); },
+                      [this](QObject* control) { run([&] { Ausgabeverlassen(control); }); });
+  connect(ToolButton1, &QToolButton::clicked, this, slot(&THauptformular::ToolButton1Click));
+  connect(ToolButton3, &QToolButton::clicked, this, slot(&THauptformular::ToolButton3Click));
+  connect(ToolButton4, &QToolButton::clicked, this, slot(&THauptformular::ToolButton4Click));
+  connect(ToolButton5, &QToolButton::clicked, this, slot(&THauptformular::ToolButton5Click));
+  connect(ToolButton9, &QToolButton::clicked, this, slot(&THauptformular::ToolButton9Click));
+  connect(ToolButton10, &QToolButton::clicked, this, slot(&THauptformular::ToolButton10Click));
+  connect(ListBox1, &ui::PaintedList::listDoubleClicked, this, slot(&THauptformular::ListBox1DblClick));
   ListBox1->setDrawItemHandler([this](QPainter& painter, int index, const QRect& rect, bool selected) {
-    ListBox1DrawItem(painter, index, rect, selected);
+    run([&] { ListBox1DrawItem(painter, index, rect, selected); });
   });
-  connect(Timer1, &QTimer::timeout, this, &THauptformular::Timer1Timer);
+  connect(Timer1, &QTimer::timeout, this, slot(&THauptformular::Timer1Timer));
 }
 
 // --- Handlers ---
@@ -187,17 +188,19 @@ void THauptformular::Macrosladen() { logic_.Macrosladen(); }
 void THauptformular::setVisible(bool visible) {
   // The start-up runs once, while the window is being shown and before Qt creates its native
   // window, so the stored position reaches the window manager as the frame's position. When it
-  // fails, the window is shown with what was applied up to then, and the error goes on to the
-  // general error box.
+  // fails, the window is shown with what was applied up to then, and then the error.
   if (visible && !shown_) {
     shown_ = true;
+    std::exception_ptr failure;
     try {
       FormShow();
     } catch (...) {
-      QWidget::setVisible(true);
-      frame_.attach();
-      throw;
+      failure = std::current_exception();
     }
+    QWidget::setVisible(true);
+    frame_.attach();
+    if (failure) kalvox::showGeneralErrorBox(dialogs_, failure);
+    return;
   }
   QWidget::setVisible(visible);
   if (visible) frame_.attach();
@@ -212,11 +215,13 @@ void THauptformular::changeEvent(QEvent* event) {
   }
 }
 
-void THauptformular::closeEvent(QCloseEvent* event) { FormCloseQuery(event); }
+void THauptformular::closeEvent(QCloseEvent* event) {
+  run([&] { FormCloseQuery(event); });
+}
 
 void THauptformular::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  FormResize();
+  run([this] { FormResize(); });
 }
 
 // --- The controls as the logic sees them ---

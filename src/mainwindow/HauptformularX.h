@@ -1,7 +1,8 @@
 #pragma once
 // The main window: a narrow always-on-top window with the hover caption strip, the tool bar,
 // the file-name bar and the list of the current macro file's lines. Each handler calls one
-// operation of MainWindowLogic; the window is the controls that logic works on.
+// operation of MainWindowLogic; the window is the controls that logic works on. Qt runs every
+// handler through the general error box, so no error unwinds through Qt's frames.
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include "CaptionStrip.h"
 #include "Dialogs.h"
 #include "FrameGeometry.h"
+#include "GeneralErrorBox.h"
 #include "MainWindowControls.h"
 #include "MainWindowLogic.h"
 #include "PaintedList.h"
@@ -80,6 +82,15 @@ class THauptformular : public QWidget, private kalvox::mainwindow::MainWindowCon
  private:
   void createControls();
   void wireHandlers();
+  // Runs a handler as Qt calls it: an error that escapes it goes to the general error box.
+  template <class Handler>
+  bool run(Handler&& handler) {
+    return kalvox::handled(dialogs_, handler);
+  }
+  // A handler as a slot for Qt.
+  auto slot(void (THauptformular::*handler)()) {
+    return [this, handler] { run([&] { (this->*handler)(); }); };
+  }
 
   // MainWindowControls: what the logic uses of this window.
   std::int32_t left() const override;
@@ -102,6 +113,7 @@ class THauptformular : public QWidget, private kalvox::mainwindow::MainWindowCon
   void setTimerRunning(bool running) override;
   void showEditor() override;
 
+  kalvox::Dialogs& dialogs_;
   kalvox::ui::FrameGeometry frame_;
   kalvox::mainwindow::MainWindowLogic logic_;
   QDialog* Macrobearbeitung = nullptr;

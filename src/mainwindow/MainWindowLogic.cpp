@@ -13,18 +13,26 @@
 namespace kalvox::mainwindow {
 namespace {
 
-// Switches the timer off for a scope and on again when it ends, also when an error ends it: the
-// timer runs at all times except while the editor is open.
-class TimerPause {
- public:
-  explicit TimerPause(MainWindowControls& window) : window_(window) { window_.setTimerRunning(false); }
-  ~TimerPause() { window_.setTimerRunning(true); }
-  TimerPause(const TimerPause&) = delete;
-  TimerPause& operator=(const TimerPause&) = delete;
-
- private:
-  MainWindowControls& window_;
-};
+// Runs work with the timer switched off and switches it on again at the end, also when the work
+// ends in an error: the timer runs at all times except while the editor is open. Switching it on
+// fails when the system has no timer left; that is an error of the handler like any other, so it
+// is raised here and never from a destructor, where it would end the program. After an error of
+// the work, that error is the one reported.
+template <class Work>
+void withTimerOff(MainWindowControls& window, Work&& work) {
+  window.setTimerRunning(false);
+  try {
+    work();
+  } catch (...) {
+    try {
+      window.setTimerRunning(true);
+    } catch (...) {
+      // the work's error goes on
+    }
+    throw;
+  }
+  window.setTimerRunning(true);
+}
 
 }  // namespace
 
@@ -112,9 +120,10 @@ void MainWindowLogic::sendSelectedLine() {
 void MainWindowLogic::openSoundWindow() { SendToUO(std::string(kSoundWindowCommand), windowSystem_, dialogs_); }
 
 void MainWindowLogic::editMacros() {
-  const TimerPause pause(window_);
-  window_.showEditor();
-  if (hasMacroFile(state_)) showChosenFile();
+  withTimerOff(window_, [this] {
+    window_.showEditor();
+    if (hasMacroFile(state_)) showChosenFile();
+  });
 }
 
 void MainWindowLogic::showChosenFile() {
@@ -129,8 +138,7 @@ void MainWindowLogic::showChosenFile() {
 }
 
 void MainWindowLogic::timerTick() {
-  const TimerPause pause(window_);
-  watchTick(windowSystem_.foregroundTitle(), window_, state_);
+  withTimerOff(window_, [this] { watchTick(windowSystem_.foregroundTitle(), window_, state_); });
 }
 
 void MainWindowLogic::emptyFileAndList() {

@@ -55,7 +55,10 @@ class EditorFixture : public ::testing::Test {
       EXPECT_EQ(followed(kind).toStrings(), editor.list(kind).lines.toStrings()) << static_cast<int>(kind);
     }
   }
-  void TearDown() override { expectViewsFollowed(); }
+  void TearDown() override {
+    expectViewsFollowed();
+    EXPECT_EQ(dialogs.takeErrorBoxes(), Lines{}) << "unexpected errors";
+  }
 
   LineList& followed(ListKind kind) { return kind == ListKind::Speech ? followedSpeech : followedEmote; }
 
@@ -86,6 +89,7 @@ class EditorFixture : public ::testing::Test {
   // Empty lists, nothing unsaved, no messages yet.
   void startOver() {
     expectViewsFollowed();
+    EXPECT_EQ(dialogs.takeErrorBoxes(), Lines{}) << "unexpected errors";
     state.Macrobearbeitung.Saved = 1;
     editor.newList();
     dialogs = {};

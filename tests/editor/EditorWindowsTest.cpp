@@ -36,6 +36,9 @@ class EditorWindows : public testing::Test {
     editor.setEingabe(&entry);
   }
   ~EditorWindows() override { editor.hide(); }
+  // Every general error box a test meets is one it expects and reads: an unscripted question, or
+  // any other error that escapes a handler, fails the test.
+  void TearDown() override { EXPECT_EQ(dialogs.takeErrorBoxes(), Lines{}) << "unexpected errors"; }
 
   template <class T>
   T* control(QWidget& window, const char* name) {
@@ -235,7 +238,10 @@ TEST_F(EditorWindows, CloseQueryKeepsTheEditorOpenOnlyWhenTheWriteFails) {
   dialogs.answers = {MessageAnswer::Yes};
   dialogs.files = {dir.file("fehlt/neu.mpd")};
   QTest::mouseClick(button(editor, "ToolButton3"), Qt::LeftButton);
-  EXPECT_TRUE(editor.isVisible());  // the create error went to the general error box
+  EXPECT_TRUE(editor.isVisible());
+  const auto errors = dialogs.takeErrorBoxes();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Datei \"" + dir.file("fehlt/neu.mpd") + "\" kann nicht erstellt werden. ", 0), 0u) << errors[0];
 
   dialogs.answers = {MessageAnswer::No};
   QTest::mouseClick(button(editor, "ToolButton3"), Qt::LeftButton);

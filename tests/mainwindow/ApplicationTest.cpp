@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <functional>
+#include <stdexcept>
 
+#include "GeneralErrorBox.h"
 #include "KalvoxApplication.h"
 #include "KalvoxError.h"
 #include "QtTestSupport.h"
@@ -10,21 +12,31 @@
 namespace kalvox::ui {
 namespace {
 
-TEST(GeneralErrorBox, ErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
-  auto& boxes = test::errorBoxes();
-  boxes.shown.clear();
-  QObject receiver;
-  bool laterEventHandled = false;
-  QTimer::singleShot(0, &receiver, [] { throw FileError("Datei /x kann nicht ge\xF6" "ffnet werden. Zugriff verweigert"); });
-  QTimer::singleShot(0, &receiver, [] { throw std::runtime_error("Stream-Schreibfehler."); });
-  QTimer::singleShot(0, &receiver, [&] { laterEventHandled = true; });
-  ASSERT_TRUE(test::processEventsUntil([&] { return laterEventHandled; }));
-  ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[0].title, "Kalvox 5.2");
-  EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Error);
-  EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::Ok);
-  EXPECT_EQ(boxes.shown[0].text, "Datei /x kann nicht ge\xF6" "ffnet werden. Zugriff verweigert.");
-  EXPECT_EQ(boxes.shown[1].text, "Stream-Schreibfehler.") << "no second dot";
+TEST(GeneralErrorBox, ErrorEndsOnlyItsHandlerAndShowsCaptionedWithTheApplicationTitle) {
+  test::ScriptedDialogs dialogs;
+  struct Case {
+    std::function<void()> handler;
+    std::string shown;  // a dot is added after a last character above "."
+  };
+  const Case cases[] = {
+      {[] { throw FileError("Datei /x kann nicht ge\xF6" "ffnet werden. Zugriff verweigert"); },
+       "Datei /x kann nicht ge\xF6" "ffnet werden. Zugriff verweigert."},
+      {[] { throw std::runtime_error("Stream-Schreibfehler."); }, "Stream-Schreibfehler."},
+      {[] { throw KalvoxError("Listenindex \xFC" "berschreitet das Maximum (-1)"); },
+       "Listenindex \xFC" "berschreitet das Maximum (-1)"},
+      {[] { throw 42; }, "Unbekannter Fehler."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(handled(dialogs, c.handler)) << c.shown;
+    ASSERT_EQ(dialogs.takeErrorBoxes(), std::vector<std::string>{c.shown});
+    EXPECT_EQ(dialogs.shown.back().title, "Kalvox 5.2");
+    EXPECT_EQ(dialogs.shown.back().icon, MessageIcon::Error);
+    EXPECT_EQ(dialogs.shown.back().buttons, MessageButtons::Ok);
+  }
+  bool ran = false;
+  EXPECT_TRUE(handled(dialogs, [&] { ran = true; }));
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(dialogs.takeErrorBoxes().empty());
 }
 
 TEST(GermanTexts, QtsOwnButtonsAndDialogsSpeakGerman) {

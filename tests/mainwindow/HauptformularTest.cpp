@@ -29,6 +29,8 @@ class Hauptformular : public testing::Test {
     writeBytes(macroFile, "Hallo\r\n: winkt\r\nGr\xFC\xDF" "e \x80\r\n");
     windowSystem.windowsByClass = {{"Ultima Online", 7}};
   }
+  // Every general error box a test meets is one it expects and reads.
+  void TearDown() override { EXPECT_EQ(dialogs.takeErrorBoxes(), std::vector<std::string>{}) << "unexpected errors"; }
   std::string dataDir() const { return dir.path() + "Kalvox/"; }
   void start(const std::string& options) {
     writeBytes(optionsFilePath(dataDir()), options);
@@ -121,10 +123,10 @@ TEST_F(Hauptformular, ShowsTheStoredFileAndSendsTheDoubleClickedLine) {
 }
 
 TEST_F(Hauptformular, DoubleClickOnAnEmptyListReportsTheListIndexError) {
-  test::errorBoxes().shown.clear();
   start("Dateiname|0\r\n");
+  // The error ends in the handler: unwinding through Qt's frames would fail the test instead.
   QTest::mouseDClick(window->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-  ASSERT_EQ(test::errorBoxes().texts(), std::vector<std::string>{"Listenindex \xFC" "berschreitet das Maximum (-1)"});
+  EXPECT_EQ(dialogs.takeErrorBoxes(), std::vector<std::string>{"Listenindex \xFC" "berschreitet das Maximum (-1)"});
   EXPECT_TRUE(windowSystem.calls.empty());
 }
 
@@ -158,13 +160,13 @@ TEST_F(Hauptformular, StartUpThatFailsStillShowsTheWindowAndReportsTheError) {
   // An options file that exists but cannot be read, even by root.
   if (!std::filesystem::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
   std::filesystem::create_symlink("/proc/self/mem", optionsFilePath(dataDir()));
-  test::errorBoxes().shown.clear();
   window = std::make_unique<THauptformular>(state, dialogs, windowSystem);
-  QTimer::singleShot(0, window.get(), [&] { window->show(); });  // as the program entry does
-  ASSERT_TRUE(test::processEventsUntil([&] { return window->isVisible() && !test::errorBoxes().shown.empty(); }));
-  EXPECT_EQ(test::errorBoxes().shown[0].title, "Kalvox 5.2");
-  EXPECT_EQ(test::errorBoxes().shown[0].text.rfind("Datei " + optionsFilePath(dataDir()) + " kann nicht ge\xF6" "ffnet werden. ", 0), 0u)
-      << test::errorBoxes().shown[0].text;
+  window->show();
+  EXPECT_TRUE(window->isVisible());
+  const auto errors = dialogs.takeErrorBoxes();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Datei " + optionsFilePath(dataDir()) + " kann nicht ge\xF6" "ffnet werden. ", 0), 0u)
+      << errors[0];
   EXPECT_TRUE(window->Timer1->isActive());
 }
 
@@ -172,11 +174,11 @@ TEST_F(Hauptformular, CloseWritesTheSettingsOrStaysOpenWhenItCannot) {
   start("X|40\r\nY|30\r\nBreite|320\r\nH\xF6he|400\r\nDateiname|" + macroFile + "\r\n");
   std::filesystem::remove(optionsFilePath(dataDir()));
   std::filesystem::create_directory(optionsFilePath(dataDir()));  // in the way of the file
-  test::errorBoxes().shown.clear();
   window->ToolButton10->click();
   EXPECT_TRUE(window->isVisible());
-  ASSERT_EQ(test::errorBoxes().shown.size(), 1u);
-  EXPECT_NE(test::errorBoxes().shown[0].text.find(optionsFilePath(dataDir())), std::string::npos);
+  const auto errors = dialogs.takeErrorBoxes();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(optionsFilePath(dataDir())), std::string::npos) << errors[0];
 
   std::filesystem::remove(optionsFilePath(dataDir()));
   window->ToolButton10->click();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "ErrorTexts.h"
 #include "FakeMainWindow.h"
 #include "KalvoxError.h"
 #include "MainWindowLogic.h"
@@ -368,6 +370,36 @@ TEST_F(MainWindow, TimerRunsAgainWhenReloadingAfterTheEditorFails) {
   if (!std::filesystem::is_regular_file(state.MacroFile)) GTEST_SKIP() << "no /proc here";
   EXPECT_THROW(logic.editMacros(), FileError);
   EXPECT_TRUE(window.timerRunning);
+}
+
+TEST_F(MainWindow, TimerThatCannotRunAgainIsTheHandlersError) {
+  // The system has no timer left: switching it on again fails as an error of the handler, which
+  // the general error box shows; thrown from a destructor it would end the program.
+  struct NoTimerLeft : test::FakeMainWindow {
+    void setTimerRunning(bool running) override {
+      if (running) throw KalvoxError(noTimerText());
+      FakeMainWindow::setTimerRunning(false);
+    }
+  } starved;
+  MainWindowLogic starvedLogic{state, starved, dialogs, windowSystem};
+  state.MacroFile = "0";
+  for (const auto& handler : std::vector<std::function<void()>>{[&] { starvedLogic.timerTick(); },
+                                                               [&] { starvedLogic.editMacros(); }}) {
+    try {
+      handler();
+      ADD_FAILURE() << "no error";
+    } catch (const KalvoxError& error) {
+      EXPECT_EQ(std::string(error.what()), noTimerText());
+    }
+  }
+  // After an error of the handler's own, that error is the one reported.
+  starved.editor = [] { throw FileError("Datei x kann nicht erstellt werden"); };
+  try {
+    starvedLogic.editMacros();
+    ADD_FAILURE() << "no error";
+  } catch (const KalvoxError& error) {
+    EXPECT_EQ(std::string(error.what()), "Datei x kann nicht erstellt werden");
+  }
 }
 
 // --- Foreground watch ---

@@ -13,9 +13,6 @@
 
 namespace kalvox::test {
 
-// What the application object's general error box was shown.
-ScriptedDialogs& errorBoxes();
-
 // Processes events until condition holds or the time limit passes; whether it holds.
 inline bool processEventsUntil(const std::function<bool()>& condition, int limitMs = 5000) {
   QElapsedTimer clock;

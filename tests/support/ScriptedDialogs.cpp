@@ -1,11 +1,14 @@
 #include "ScriptedDialogs.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace kalvox::test {
 
 MessageAnswer ScriptedDialogs::showMessage(const MessageSpec& message) {
   shown.push_back(message);
+  // Only the general error box has the error icon.
+  if (message.icon == MessageIcon::Error) errorBoxes_.push_back(message.text);
   if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   if (answers.empty()) throw std::logic_error("unscripted question: " + message.text);
   const auto answer = answers.front();
@@ -34,5 +37,7 @@ std::vector<std::string> ScriptedDialogs::texts() const {
   for (const auto& message : shown) result.push_back(message.text);
   return result;
 }
+
+std::vector<std::string> ScriptedDialogs::takeErrorBoxes() { return std::exchange(errorBoxes_, {}); }
 
 }  // namespace kalvox::test

@@ -1,5 +1,8 @@
 #pragma once
-// Answers the program's questions from a script and records every message it was shown.
+// Answers the program's questions from a script and records every message it was shown. A
+// question or file dialog the script does not answer raises an error in the handler that asked,
+// which the window then shows in the general error box: tests read those boxes with
+// takeErrorBoxes() and fail when one is left that they did not expect.
 
 #include <deque>
 #include <optional>
@@ -26,6 +29,12 @@ class ScriptedDialogs : public Dialogs {
 
   // The texts shown, in order.
   std::vector<std::string> texts() const;
+
+  // The texts of the general error boxes shown since the last call, in order.
+  std::vector<std::string> takeErrorBoxes();
+
+ private:
+  std::vector<std::string> errorBoxes_;
 };
 
 }  // namespace kalvox::test

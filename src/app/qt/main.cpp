@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <QTimer>
-
 #include "EingabeX.h"
 #include "HauptformularX.h"
 #include "KalvoxApplication.h"
@@ -23,7 +21,7 @@ int main(int argc, char* argv[]) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "xcb", 1);
 
   kalvox::ui::QtDialogs dialogs;
-  kalvox::ui::KalvoxApplication application(argc, argv, dialogs);
+  kalvox::ui::KalvoxApplication application(argc, argv);
   kalvox::ui::loadGermanTranslations(application);
   QApplication::setApplicationName(QStringLiteral("Kalvox"));
   QApplication::setWindowIcon(kalvox::ui::programIcon());
@@ -41,8 +39,7 @@ int main(int argc, char* argv[]) {
   Macrobearbeitung->emptyMainWindow = [&] { Hauptformular->emptyFileAndList(); };
   Hauptformular->setEditor(Macrobearbeitung.get());
 
-  // Shown from the event loop, so an error of its start-up reaches the general error box.
-  QTimer::singleShot(0, Hauptformular.get(), [&] { Hauptformular->show(); });
+  Hauptformular->show();
   const int result = QApplication::exec();
   // The windows are destroyed with the program, the dialogs before the window that owns them.
   Eingabe.reset();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EditorTexts.h"
+#include "FileCodePage.h"
 #include "Look.h"
 #include "MacrobearbeitungX.h"
 #include "Win32Modal.h"
@@ -21,6 +22,11 @@ constexpr int kEdit1Id = 311;
 // A fixed dialog border with a close box.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
+// The program's own texts are Windows-1252, whatever the system's ANSI code page is.
+void setOwnText(HWND window, const std::string& text) {
+  SetWindowTextW(window, win32ui::fromCodePage(text, win32ui::kWindows1252).c_str());
+}
 
 HWND child(HWND parent, const char* className, DWORD style, DWORD exStyle, int id = 0) {
   return CreateWindowExA(exStyle, className, "", WS_CHILD | style, 0, 0, 0, 0, parent,
@@ -55,7 +61,7 @@ void TEingabe::createControls() {
   // Typing stops at the limit; a longer text put into the field by the program stays whole.
   SendMessageA(Edit1, EM_LIMITTEXT, kalvox::editor::kTypingLimit, 0);
   Label1 = child(window, "STATIC", SS_LEFT | SS_NOPREFIX, 0);
-  SetWindowTextA(Label1, kalvox::editor::texts::markerNotice().c_str());
+  setOwnText(Label1, kalvox::editor::texts::markerNotice());
   makeFonts();
 }
 
@@ -106,18 +112,12 @@ std::optional<std::string> TEingabe::typedText() const {
   std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
   const int got = GetWindowTextW(Edit1, wide.data(), length + 1);
   wide.resize(static_cast<std::size_t>(std::max(got, 0)));
-  if (wide.empty()) return std::string();
-  BOOL lacking = FALSE;
-  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, &lacking);
-  if (size <= 0 || lacking) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), bytes.data(), size,
-                      nullptr, nullptr);
-  return bytes;
+  return win32ui::toCodePage(wide, win32ui::fileCodePage());
 }
 
-void TEingabe::setTypedText(const std::string& text) { SetWindowTextA(Edit1, text.c_str()); }
+void TEingabe::setTypedText(const std::string& text) {
+  SetWindowTextW(Edit1, win32ui::fromCodePage(text, win32ui::fileCodePage()).c_str());
+}
 
 // --- Messages ---
 
@@ -159,8 +159,8 @@ LRESULT TEingabe::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TEingabe::FormShow() {
   const auto setup = logic_.setUp();
-  SetWindowTextA(handle(), setup.caption.c_str());
-  SetWindowTextA(StaticText1, setup.label.c_str());
+  setOwnText(handle(), setup.caption);
+  setOwnText(StaticText1, setup.label);
   ShowWindow(Label1, setup.markerNoticeShown ? SW_SHOW : SW_HIDE);
   setTypedText(setup.fieldText);
 }

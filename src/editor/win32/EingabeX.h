@@ -33,8 +33,10 @@ class TEingabe : public kalvox::win32ui::Win32Window {
   void makeFonts();
   void scaleToDpi() override;
   void layout() override;
-  // Edit1's text in the ANSI code page, or nothing when it holds a character the code page lacks.
+  // Edit1's text as the bytes of a macro file line, or nothing when it holds a character the
+  // file's code page lacks.
   std::optional<std::string> typedText() const;
+  // Puts the bytes of a macro file line into Edit1.
   void setTypedText(const std::string& text);
 
   kalvox::editor::TextEntry logic_;
