@@ -372,6 +372,7 @@ TEST_F(MainWindow, EditorLeavingAMissingFileGivesTheNoticeAndEmptiesTheWindow) {
   EXPECT_TRUE(window.timerRunning);
 }
 
+#ifndef _WIN32  // /proc is Linux's
 TEST_F(MainWindow, TimerRunsAgainWhenReloadingAfterTheEditorFails) {
   // A file that exists but cannot be read, even by root.
   state.MacroFile = "/proc/self/mem";
@@ -379,6 +380,7 @@ TEST_F(MainWindow, TimerRunsAgainWhenReloadingAfterTheEditorFails) {
   EXPECT_THROW(logic.editMacros(), FileError);
   EXPECT_TRUE(window.timerRunning);
 }
+#endif
 
 // --- Foreground watch ---
 
