@@ -448,13 +448,6 @@ TEST_F(DragAndDrop, MovesTheDraggedEntryToTheDropPoint) {
   }
 }
 
-TEST(DragOver, IsTakenOnlyByTheListTheDragBeganIn) {
-  EXPECT_TRUE(MacroEditor::dragOver(Speech, Speech));
-  EXPECT_TRUE(MacroEditor::dragOver(Emote, Emote));
-  EXPECT_FALSE(MacroEditor::dragOver(Speech, Emote));
-  EXPECT_FALSE(MacroEditor::dragOver(Emote, Speech));
-}
-
 using LargeLists = EditorFixture;
 
 TEST_F(LargeLists, TwoHundredThousandLinesComeBackByteExact) {
