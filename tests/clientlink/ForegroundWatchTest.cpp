@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ForegroundWatch.h"
 
 namespace kalvox {
@@ -18,14 +20,28 @@ class FakeWindow : public WatchedWindow {
   WindowState state() const override { return windowState; }
 };
 
-TEST(TitleFragments, FoundAnywhereCaseSensitiveWithinTheFirst254Characters) {
-  EXPECT_TRUE(titleHoldsFragment("Ultima Online"));
-  EXPECT_TRUE(titleHoldsFragment("Ultima Online - Held"));
-  EXPECT_TRUE(titleHoldsFragment("Editor - Kalvox.txt"));
-  EXPECT_TRUE(titleHoldsFragment("xxYorl"));
-  for (auto fragment : kWatchFragments) EXPECT_TRUE(titleHoldsFragment(fragment)) << fragment;
+// The watch list, written out here rather than taken from the program, so that a fragment
+// misspelt, shortened or dropped there shows.
+constexpr const char* kFragments[] = {"Ultima Online", "Torvel",        "Brimwald", "Quendril", "Ostrafel",
+                                      "Lindquar",      "Dravenok",      "Sulmerin", "Caldrix",  "Hauptformular",
+                                      "Yorl",          "Wispeth",       "Fennrow",  "Kalvox"};
+
+TEST(TitleFragments, EachFragmentIsFoundAnywhereInATitleAndOnlyWhole) {
+  for (const std::string fragment : kFragments) {
+    SCOPED_TRACE(fragment);
+    EXPECT_TRUE(titleHoldsFragment(fragment));
+    EXPECT_TRUE(titleHoldsFragment(fragment + " - Held"));
+    EXPECT_TRUE(titleHoldsFragment("Mein " + fragment + " 2"));
+    EXPECT_TRUE(titleHoldsFragment("[x]" + fragment));
+    EXPECT_FALSE(titleHoldsFragment(fragment.substr(0, fragment.size() - 1)));
+    EXPECT_FALSE(titleHoldsFragment(fragment.substr(1)));
+  }
+}
+
+TEST(TitleFragments, CaseCountsAndOnlyTheFirst254CharactersAreRead) {
   EXPECT_FALSE(titleHoldsFragment("ultima online"));
   EXPECT_FALSE(titleHoldsFragment("KALVOX"));
+  EXPECT_FALSE(titleHoldsFragment("Ultima  Online"));
   EXPECT_FALSE(titleHoldsFragment(""));
   EXPECT_FALSE(titleHoldsFragment("Info"));
   const std::string pad(248, '-');

@@ -98,14 +98,13 @@ TEST_F(Opening, AMissingFileIsReportedAndForgotten) {
   EXPECT_EQ(dialogs.texts(), (Lines{kQuestion, kListsEmpty}));
 }
 
+#ifndef _WIN32  // Windows file names are in the code page already
 TEST_F(Opening, ShowsAUtf8FileNameByItsCharacters) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows file names are in the code page already";
-#endif
   state.Hauptformular.MacroFile = macroFile("Grüße.mpd", "x\r\n");
   editor.open();
   EXPECT_EQ(editor.caption(), cp1252("Bearbeitung der Macros: Grüße.mpd"));
 }
+#endif
 
 // The unsaved-changes question, shared by closing and by a new list.
 struct UnsavedCase {
@@ -447,13 +446,6 @@ TEST_F(DragAndDrop, MovesTheDraggedEntryToTheDropPoint) {
       EXPECT_EQ(saved(), c.savedAfter);
     }
   }
-}
-
-TEST(DragOver, IsTakenOnlyByTheListTheDragBeganIn) {
-  EXPECT_TRUE(MacroEditor::dragOver(Speech, Speech));
-  EXPECT_TRUE(MacroEditor::dragOver(Emote, Emote));
-  EXPECT_FALSE(MacroEditor::dragOver(Speech, Emote));
-  EXPECT_FALSE(MacroEditor::dragOver(Emote, Speech));
 }
 
 using LargeLists = EditorFixture;

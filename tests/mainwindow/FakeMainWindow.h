@@ -20,7 +20,6 @@ class FakeMainWindow : public mainwindow::MainWindowControls {
   View view_ = View::Speech;
   mainwindow::OutputMode mode = mainwindow::OutputMode::Normal;
   bool timerRunning = true;
-  std::vector<bool> timerSwitches;  // every setTimerRunning, in order
   std::function<void()> editor;     // what the modal editor does while it is open
 
   std::int32_t left() const override { return left_; }
@@ -45,10 +44,7 @@ class FakeMainWindow : public mainwindow::MainWindowControls {
   }
   View view() const override { return view_; }
   mainwindow::OutputMode outputMode() const override { return mode; }
-  void setTimerRunning(bool running) override {
-    timerRunning = running;
-    timerSwitches.push_back(running);
-  }
+  void setTimerRunning(bool running) override { timerRunning = running; }
   void showEditor() override {
     if (editor) editor();
   }

@@ -37,6 +37,18 @@ class MainWindow : public testing::Test {
     writeBytes(path, content);
     return path;
   }
+  // What the game client receives, in order: the keys tapped while it is in front and what is
+  // typed into it. How often it is looked up or fronted on the way is the sender's own affair.
+  Lines clientReceived() const {
+    Lines received;
+    for (const auto& call : windowSystem.calls) {
+      if (call.rfind("key ", 0) == 0 || call.rfind("type ", 0) == 0) received.push_back(call);
+    }
+    return received;
+  }
+  static Lines sentText(const std::string& text) {
+    return {"key Escape", "type 7 \"\x1b\"", "type 7 \"" + text + "\"", "key Return"};
+  }
 
   test::TempDir dir;
   AppState app;
@@ -280,10 +292,7 @@ TEST_F(MainWindow, DoubleClickSendsTheLineAsViewAndModeSay) {
     window.setLines({"davor", c.line});
     window.selected = 1;
     logic.sendSelectedLine();
-    EXPECT_EQ(windowSystem.calls.at(6), "type 7 \"" + c.sent + "\"");
-    EXPECT_EQ(std::count_if(windowSystem.calls.begin(), windowSystem.calls.end(),
-                            [](const std::string& call) { return call.rfind("type", 0) == 0; }),
-              2);
+    EXPECT_EQ(clientReceived(), sentText(c.sent));
     EXPECT_EQ(window.selected, 1);
   }
 }
@@ -305,10 +314,12 @@ TEST_F(MainWindow, SoundGoesOutUnchangedInEveryViewAndMode) {
   window.view_ = View::Emote;
   window.mode = OutputMode::Shouted;
   logic.openSoundWindow();
+  EXPECT_EQ(clientReceived(), sentText(".sound"));
+  windowSystem.calls.clear();
   window.view_ = View::Speech;
+  window.mode = OutputMode::Whispered;
   logic.openSoundWindow();
-  EXPECT_EQ(windowSystem.calls.at(6), "type 7 \".sound\"");
-  EXPECT_EQ(windowSystem.calls.at(16), "type 7 \".sound\"");
+  EXPECT_EQ(clientReceived(), sentText(".sound"));
 }
 
 // --- The editor ---
@@ -334,7 +345,6 @@ TEST_F(MainWindow, EditorRunsWithTheTimerOffAndThenShowsWhatMacroFileNames) {
   for (const Case& c : cases) {
     state.MacroFile = c.before;
     window.fileNameBar = "alt";
-    window.timerSwitches.clear();
     bool timerDuringEditor = true;
     window.editor = [&] {
       timerDuringEditor = window.timerRunning;
@@ -342,7 +352,7 @@ TEST_F(MainWindow, EditorRunsWithTheTimerOffAndThenShowsWhatMacroFileNames) {
     };
     logic.editMacros();
     EXPECT_FALSE(timerDuringEditor);
-    EXPECT_EQ(window.timerSwitches, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(window.timerRunning);
     if (c.before != "0") {
       EXPECT_EQ(window.fileNameBar, c.bar);
     }
@@ -364,6 +374,7 @@ TEST_F(MainWindow, EditorLeavingAMissingFileGivesTheNoticeAndEmptiesTheWindow) {
   EXPECT_TRUE(window.timerRunning);
 }
 
+#ifndef _WIN32  // /proc is Linux's
 TEST_F(MainWindow, TimerRunsAgainWhenReloadingAfterTheEditorFails) {
   // A file that exists but cannot be read, even by root.
   state.MacroFile = "/proc/self/mem";
@@ -371,6 +382,7 @@ TEST_F(MainWindow, TimerRunsAgainWhenReloadingAfterTheEditorFails) {
   EXPECT_THROW(logic.editMacros(), FileError);
   EXPECT_TRUE(window.timerRunning);
 }
+#endif
 
 TEST_F(MainWindow, TimerThatCannotRunAgainIsTheHandlersError) {
   // The system has no timer left: switching it on again fails as an error of the handler, which
@@ -404,19 +416,21 @@ TEST_F(MainWindow, TimerThatCannotRunAgainIsTheHandlersError) {
 
 // --- Foreground watch ---
 
-TEST_F(MainWindow, TickParksAndBringsBackWithTheTimerOffMeanwhile) {
+TEST_F(MainWindow, TickParksAndBringsBackAndStartsTheTimerAgain) {
   logic.formShow(dataDir());
-  window.timerSwitches.clear();
-  windowSystem.title = "Kalvox 5.2";
-  logic.timerTick();  // the first tick finds the window itself in front
+  // The timer fires once per start, so each tick has to start it again for the next.
+  const auto tick = [&](const char* title) {
+    windowSystem.title = title;
+    window.timerRunning = false;
+    logic.timerTick();
+    EXPECT_TRUE(window.timerRunning) << title;
+  };
+  tick("Kalvox 5.2");  // the first tick finds the window itself in front
   EXPECT_EQ(state.OnScreen, 1);
-  windowSystem.title = "Terminal";
-  logic.timerTick();
+  tick("Terminal");
   EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{-5000, -5000}));
-  windowSystem.title = "Ultima Online - Held";
-  logic.timerTick();
+  tick("Ultima Online - Held");
   EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{0, 0}));
-  EXPECT_EQ(window.timerSwitches, (std::vector<bool>{false, true, false, true, false, true}));
 }
 
 }  // namespace

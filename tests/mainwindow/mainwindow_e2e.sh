@@ -3,7 +3,9 @@
 # starts at the stored outer position and size, sends double-clicked lines to a stand-in game
 # client (speech normal, shouted and whispered, an emote, umlauts and €), parks off screen while
 # another program is in front and comes back, and stores its settings when the window manager
-# closes it.
+# closes it. Every tool button is clicked: the view and mode buttons, the sound button, the help
+# button (with a document in the current folder, and with none anywhere) and the close button; the
+# editor button is the editor test's.
 # Usage: mainwindow_e2e.sh path/to/kalvox path/to/kalvox-standin-x11
 set -euo pipefail
 kalvox=$1 standin=$2
@@ -84,8 +86,13 @@ click_button 4  # the emote view: lines go out unchanged
 double_click_line 0
 click_button 3  # the sound window
 wait_for 10 "the sound command" texts_received 5
+sent=5  # the sound command was the fifth text
+click_button 5  # the speech view again
+click_button 6  # normal output again
+double_click_line 1
 
-expected=$(printf '%s\n' "Hallo Welt" "! Grüße, Jörg! Das kostet 5 €" "; Hallo Welt" ": winkt freundlich" ".sound")
+expected=$(printf '%s\n' "Hallo Welt" "! Grüße, Jörg! Das kostet 5 €" "; Hallo Welt" ": winkt freundlich" ".sound" \
+  "Grüße, Jörg! Das kostet 5 €")
 expect "texts the client received" "$(standin_texts "$work/standin.log")" "$expected"
 
 # --- Parking: another program in front parks the window; switching back brings it back.
@@ -109,4 +116,41 @@ printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' "$left" "$t
   >"$work/expected-options"
 cmp -s "$options" "$work/expected-options" ||
   session_fail "options file: $(od -c "$options" | head -5)"
+
+# --- The help button, and the close button. The program runs from a folder of its own, with the
+# desktop's opener replaced by one that notes what it was asked to open. The help document is
+# looked for in the current folder, beside the program and where an installation puts it: with
+# none anywhere a click opens nothing and says nothing, and the close button still ends the
+# program (a message box would block it); with one in the current folder, that one is opened.
+help_and_close_buttons() {
+  mkdir -p "$work/help/bin" "$work/help/opener" "$work/help/none" "$work/help/here"
+  cp "$kalvox" "$work/help/bin/kalvox"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/help/opened"\n' "$work" >"$work/help/opener/xdg-open"
+  chmod +x "$work/help/opener/xdg-open"
+  printf '%%PDF-1.4\n' >"$work/help/here/Hilfe.pdf"
+  wait_for 10 "no main window left" hasNoWindow '^Kalvox 5\.2$'
+
+  start_in() {  # start_in FOLDER: the program started there, with a data folder of its own
+    mkdir -p "$work/help/data-${1##*/}"
+    session_spawn "$work/help/kalvox-${1##*/}.log" env -C "$1" XDG_DATA_HOME="$work/help/data-${1##*/}" \
+      XDG_RUNTIME_DIR="$work/runtime" PATH="$work/help/opener:$PATH" LANG=C.UTF-8 "$work/help/bin/kalvox"
+    helpPid=${session_pids[-1]}
+    wait_for 15 "the main window" has_window '^Kalvox 5\.2$'
+    main=$(window_named '^Kalvox 5\.2$')
+  }
+
+  start_in "$work/help/none"
+  click_button 9
+  click_button 10
+  wait_for 10 "the close button to end Kalvox" has_ended "$helpPid"
+  grep -qx $'Dateiname|0\r' "$work/help/data-none/Kalvox/Optionen.dat" || session_fail "no settings stored on closing"
+
+  start_in "$work/help/here"
+  click_button 9
+  wait_for 10 "the help document to be opened" test -s "$work/help/opened"
+  expect "what the help button opened" "$(cat "$work/help/opened")" "file://$(realpath "$work/help/here/Hilfe.pdf")"
+}
+hasNoWindow() { ! has_window "$1"; }
+
+help_and_close_buttons
 echo "main window end to end: passed"

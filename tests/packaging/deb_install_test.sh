@@ -4,35 +4,56 @@
 # a window manager, shows "Kalvox 5.2" with its icon, opens the installed Hilfe.pdf from a
 # folder without one, and stores its settings when the window manager closes it; dpkg removes
 # the package again on every path. Needs root (dpkg -i); elsewhere it is skipped (exit 77).
+# A package that an earlier run left installed (killed before it could remove it) is removed
+# first; one that the test did not install is left alone, and the test fails.
 # Usage: deb_install_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1 source=$2
 package=kalvox
+# Present from just before the test installs the package until it has removed it again.
+marker=/var/tmp/kalvox-package-test-installed
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: installing the package with dpkg -i needs root"
-  exit 77
-fi
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-  echo "SKIPPED: a $package package is already installed here; the test would replace and remove it"
   exit 77
 fi
 
 source "$source/tools/headless-session.sh"
 work=$(mktemp -d)
 installed=no
+# Installed, or left half-way by a dpkg that was stopped.
+is_installed() {
+  case $(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) in "" | not-installed | config-files) return 1 ;; esac
+}
+remove_package() {
+  dpkg -r "$package" >"$work/remove.log" 2>&1 || { cat "$work/remove.log" >&2; return 1; }
+  rm -f "$marker"
+}
 cleanup() {
   session_end
-  if [ "$installed" = yes ]; then dpkg -r "$package" >"$work/remove.log" 2>&1 || cat "$work/remove.log" >&2; fi
+  if [ "$installed" = yes ]; then
+    if is_installed; then remove_package || true; else rm -f "$marker"; fi
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' TERM INT HUP
 session_fail() {
   echo "FAILED: $*" >&2
   echo "--- kalvox:" >&2; cat "$work/kalvox.log" >&2 2>/dev/null || true
   exit 1
 }
 fail() { session_fail "$@"; }
+
+# One run at a time on this system, whichever build tree it comes from.
+exec 9>/run/lock/kalvox-package-test.lock
+flock -w 240 9 || fail "another run of this test holds the system's package for too long"
+if is_installed; then
+  [ -e "$marker" ] ||
+    fail "a $package package that this test did not install is on this system; remove it (dpkg -r $package) to run the test"
+  echo "removing the $package package an earlier run left installed"
+  remove_package || fail "dpkg -r of the package an earlier run left"
+fi
 
 # --- Build the package, out of the build tree's way.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
@@ -46,8 +67,9 @@ done
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong architecture"
 
 # --- Install it; every file the package lists comes with it.
-dpkg -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "dpkg -i"; }
+touch "$marker"
 installed=yes
+dpkg -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "dpkg -i"; }
 for file in /usr/bin/kalvox /usr/bin/kalvox-send /usr/share/kalvox/Hilfe.pdf \
   /usr/share/icons/hicolor/scalable/apps/kalvox.svg /usr/share/icons/hicolor/48x48/apps/kalvox.png \
   /usr/share/applications/de.kalvox.Kalvox.desktop /usr/share/metainfo/de.kalvox.Kalvox.metainfo.xml; do
@@ -94,7 +116,7 @@ grep -q '^Dateiname|' "$work/home/data/Kalvox/Optionen.dat" || fail "no settings
 session_end
 
 # --- Remove it: nothing of it stays.
-dpkg -r "$package" >"$work/remove.log" 2>&1 || { cat "$work/remove.log" >&2; fail "dpkg -r"; }
+remove_package || fail "dpkg -r"
 installed=no
 [ ! -e /usr/bin/kalvox ] && [ ! -e /usr/share/kalvox ] || fail "files stay after dpkg -r"
 echo "Debian package: passed (window icon ${width}x${height}, $class; depends: $depends)"
