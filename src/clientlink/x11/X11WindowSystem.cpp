@@ -76,17 +76,17 @@ void X11WindowSystem::tapKey(Key key) {
   state_->typist.type(std::string(1, static_cast<char>(key)), [] { return true; });  // for whichever window
 }
 
-void X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
-  if (window == 0) return;
+bool X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
+  if (window == 0) return false;
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
   if (!x11::focusIsWithin(display, window) &&
       !x11::bringToFrontAndWait(display, window, state_->timing.focusTimeout)) {
-    return;
+    return false;
   }
   state_->fence.target(window);
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
-  state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
+  return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
 }
 
 std::string X11WindowSystem::foregroundTitle() {

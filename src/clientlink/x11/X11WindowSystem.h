@@ -45,8 +45,8 @@ class X11WindowSystem : public WindowSystem {
   void tapKey(Key key) override;
   // Brings the window to the front unless it holds the focus already, then types the text as
   // key presses. Nothing is typed when the window cannot take the focus: no other window gets
-  // the text.
-  void typeIntoWindow(WindowHandle window, std::string_view text) override;
+  // the text. False then, and when the window closes or loses the focus midway.
+  bool typeIntoWindow(WindowHandle window, std::string_view text) override;
   // _NET_ACTIVE_WINDOW's _NET_WM_NAME or WM_NAME, or without a window manager the title of the
   // top-level window holding the focus.
   std::string foregroundTitle() override;
