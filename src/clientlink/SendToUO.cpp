@@ -16,6 +16,7 @@ SendOutcome SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs) 
       return SendOutcome::NoClient;
     }
   }
+  windows.beginSend();
   // Every step looks the client up afresh and runs whatever an earlier one did: a client that
   // closes meanwhile yields 0, which the window system ignores.
   const WindowHandle client = windows.findWindowByClass(clientClass);

@@ -33,6 +33,9 @@ class WindowSystem {
   // The foreground window's title as Windows-1252 bytes, at most 254 of them; empty when there
   // is no foreground window or no title.
   virtual std::string foregroundTitle() = 0;
+  // A new line is about to be sent: what was learned while sending the last one (a window
+  // manager refusing to bring the client to the front, say) holds no longer.
+  virtual void beginSend() {}
 };
 
 }  // namespace kalvox
