@@ -13,13 +13,22 @@ namespace kalvox {
 inline constexpr std::string_view kClientClass = "Ultima Online";
 inline constexpr std::string_view kClientClassOrion = "Ultima Online Orion";
 
+// How a send ended. The main window needs none of it (the notice says all the user must know);
+// a command-line sender turns it into its exit status.
+enum class SendOutcome {
+  Sent,      // the client took the whole line and Return
+  NoClient,  // no client runs; the notice was shown and nothing typed
+  Dropped,   // the line did not reach the client whole, so it was ended with Escape, not Return
+};
+
 // The notice shown when no client runs.
 MessageSpec noClientNotice();
 
 // Looks up the client (four look-ups when an "Ultima Online" window exists, five when only an
 // "Ultima Online Orion" one does), brings it to the front, taps Escape, types the Escape
-// character and the text, brings it to the front again and taps Return. Without a client it
-// shows the notice and types nothing.
-void SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs);
+// character and the text, brings it to the front again and taps Return, or Escape when the
+// typing did not get every byte to the client: the game then drops the line instead of sending
+// part of it. Without a client it shows the notice and types nothing.
+SendOutcome SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs);
 
 }  // namespace kalvox

@@ -25,11 +25,17 @@ class WindowSystem {
   // One press and release of the key through the system's input stream.
   virtual void tapKey(Key key) = 0;
   // Gives the window the keyboard focus and hands it each byte of text as a typed character,
-  // in order. Bytes are Windows-1252; the byte 27 is the Escape character.
-  virtual void typeIntoWindow(WindowHandle window, std::string_view text) = 0;
+  // in order. Bytes are Windows-1252; the byte 27 is the Escape character. True when the window
+  // took the focus and every byte; false when typing could not start or stopped midway (the
+  // window closed, hung or lost the focus), so the caller can drop the line rather than send
+  // part of it.
+  virtual bool typeIntoWindow(WindowHandle window, std::string_view text) = 0;
   // The foreground window's title as Windows-1252 bytes, at most 254 of them; empty when there
   // is no foreground window or no title.
   virtual std::string foregroundTitle() = 0;
+  // A new line is about to be sent: what was learned while sending the last one (a window
+  // manager refusing to bring the client to the front, say) holds no longer.
+  virtual void beginSend() {}
 };
 
 }  // namespace kalvox

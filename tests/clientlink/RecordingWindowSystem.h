@@ -1,7 +1,11 @@
 #pragma once
-// A window system that records every call as a line of text, with scripted windows and titles.
+// A window system that records every call as a line of text, with scripted windows and titles,
+// and what each window received: a key goes to the window in front, typed text to the window
+// named.
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,23 +21,44 @@ class RecordingWindowSystem : public WindowSystem {
   std::vector<std::string> calls;
   // Called after each look-up, so a test can close the client between look-ups.
   std::function<void(int lookUps)> afterLookUp;
+  // What each window received, in order: "<Escape>" and "<Return>" for keys, the bytes that
+  // arrived for each typed text. Keys pressed while no window is in front are kept under 0.
+  std::map<WindowHandle, std::vector<std::string>> received;
+  // How many more bytes the windows take; typing stops after them, as when a client hangs or
+  // loses the focus midway.
+  std::size_t bytesTaken = std::numeric_limits<std::size_t>::max();
+
+  int lookUps() const { return lookUps_; }
 
   WindowHandle findWindowByClass(std::string_view className) override {
     const auto found = windowsByClass.find(className);
     const WindowHandle window = found == windowsByClass.end() ? 0 : found->second;
     calls.push_back("find " + std::string(className) + " -> " + std::to_string(window));
     if (afterLookUp) afterLookUp(++lookUps_);
+    else ++lookUps_;
     return window;
   }
-  void bringToFront(WindowHandle window) override { calls.push_back("front " + std::to_string(window)); }
-  void tapKey(Key key) override { calls.push_back(key == Key::Escape ? "key Escape" : "key Return"); }
-  void typeIntoWindow(WindowHandle window, std::string_view text) override {
+  void bringToFront(WindowHandle window) override {
+    calls.push_back("front " + std::to_string(window));
+    if (window != 0) front_ = window;
+  }
+  void tapKey(Key key) override {
+    calls.push_back(key == Key::Escape ? "key Escape" : "key Return");
+    received[front_].push_back(key == Key::Escape ? "<Escape>" : "<Return>");
+  }
+  bool typeIntoWindow(WindowHandle window, std::string_view text) override {
     calls.push_back("type " + std::to_string(window) + " \"" + std::string(text) + "\"");
+    if (window == 0) return false;
+    const std::size_t taken = std::min(text.size(), bytesTaken);
+    bytesTaken -= taken;
+    received[window].emplace_back(text.substr(0, taken));
+    return taken == text.size();
   }
   std::string foregroundTitle() override { return title; }
 
  private:
   int lookUps_ = 0;
+  WindowHandle front_ = 0;
 };
 
 }  // namespace kalvox::test

@@ -33,6 +33,9 @@ texts_received() { [ "$(grep -c 'key Return' "$work/standin.log")" -ge "$1" ]; }
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 session_start "$work"
+# Kalvox binds characters missing from the keyboard map to spare keys while it sends, and gives
+# them back when it ends: the map afterwards is the one before.
+keymap_before=$(xmodmap -pke)
 
 # The game client's stand-in, and a macro file with umlauts and € in Windows-1252.
 session_spawn "$work/standin.out" "$standin" --log "$work/standin.log"
@@ -116,6 +119,7 @@ printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' "$left" "$t
   >"$work/expected-options"
 cmp -s "$options" "$work/expected-options" ||
   session_fail "options file: $(od -c "$options" | head -5)"
+expect "the keyboard map after Kalvox" "$(xmodmap -pke)" "$keymap_before"
 
 # --- The help button, and the close button. The program runs from a folder of its own, with the
 # desktop's opener replaced by one that notes what it was asked to open. The help document is

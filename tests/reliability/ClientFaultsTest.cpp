@@ -1,11 +1,15 @@
-// The client link when the client misbehaves, through the real X11 layer under Xvfb: a client
-// that closes in the middle of a long line, one that stops reading input, and a second window of
-// the client's class. The sender returns within a bounded time, types nothing into another
-// program's window, and a later send works.
+// The client link when the client or the window manager misbehaves, through the real X11 layer
+// under Xvfb: a client that closes, hangs or loses the focus in the middle of a line, a second
+// window of the client's class, and a window manager that refuses to bring the client to the
+// front. The sender returns within a bounded time, types nothing into another program's window,
+// never ends a broken line with Return, and a later send works.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 
 #include "ScriptedDialogs.h"
 #include "SendToUO.h"
@@ -13,7 +17,12 @@
 #include "TempDir.h"
 #include "VirtualXServer.h"
 #include "WaitFor.h"
+#include "Win1252.h"
 #include "X11WindowSystem.h"
+
+// After GoogleTest: Xlib defines macros such as None and Bool.
+#include <X11/Xatom.h>
+#include <poll.h>
 
 namespace kalvox::test {
 namespace {
@@ -24,9 +33,9 @@ using Clock = std::chrono::steady_clock;
 // Far above what a send takes, far below a frozen program.
 constexpr auto kBound = 20s;
 
-std::string longLine() {
+std::string longLine(std::size_t length = 200) {
   std::string line;
-  for (int i = 0; line.size() < 200; ++i) line += "Zeile" + std::to_string(i) + " ";
+  for (int i = 0; line.size() < length; ++i) line += "Zeile" + std::to_string(i) + " ";
   return line;
 }
 
@@ -40,12 +49,6 @@ class ClientFaults : public testing::TestWithParam<bool> {
   std::unique_ptr<StandIn> start(const std::string& log, const std::vector<std::string>& options = {}) {
     return std::make_unique<StandIn>(server, temp.file(log), options);
   }
-  // Sends and returns how long the send took.
-  Clock::duration timedSend(const std::string& text) {
-    const auto begin = Clock::now();
-    SendToUO(text, windows, dialogs);
-    return Clock::now() - begin;
-  }
   // What another program received, once a mark typed into it afterwards has arrived (keys
   // arrive in order, so anything typed before would be there too).
   std::string receivedBeforeMark(StandIn& other) {
@@ -58,43 +61,69 @@ class ClientFaults : public testing::TestWithParam<bool> {
   }
 };
 
-TEST_P(ClientFaults, AClientClosingMidLineGetsNoMoreAndNoOtherWindowGetsTheRest) {
-  const auto other = start("other.log", {"--class", "Texteditor", "--title", "Notizen"});
-  auto client = start("client.log", {"--close-after", "20"});
-  const std::string line = longLine();
-  EXPECT_LT(timedSend(line), kBound);
-  ASSERT_TRUE(client->process().waitForExit(10s));
-  EXPECT_EQ(client->received(), "\x1b\x1b" + line.substr(0, 20));
-  std::string leaked = receivedBeforeMark(*other);
-  // The typing stops once the client's window is gone. Keys reach whichever window holds the
-  // focus when the server handles them, so a client that vanishes between the check and the next
-  // key can pass that one character on (the one after those it still received but never read),
-  // and the Return key goes to the window now in front: never the rest of the line.
-  if (leaked.ends_with("\r")) leaked.pop_back();
-  EXPECT_LE(leaked.size(), 1u) << testing::PrintToString(leaked);
-
-  // A new client gets the next line whole.
-  client = start("client2.log");
-  SendToUO("danach", windows, dialogs);
-  ASSERT_TRUE(client->waitForReceived(sentLine("danach").size(), 10s));
-  EXPECT_EQ(client->received(), sentLine("danach"));
+// What the client received of a line: the Escape key and the Escape character, then the first
+// `from` to `to` bytes of the line, then `ending`.
+bool receivedPart(const std::string& received, const std::string& line, std::size_t from, std::size_t to,
+                  const std::string& ending) {
+  if (!received.starts_with("\x1b\x1b") || !received.ends_with(ending)) return false;
+  const std::size_t part = received.size() - 2 - ending.size();
+  return part >= from && part <= to && received.compare(2, part, line, 0, part) == 0;
 }
 
-TEST_P(ClientFaults, AHangingClientDoesNotFreezeTheSenderAndALaterSendWorks) {
-  const auto other = start("other.log", {"--class", "Texteditor", "--title", "Notizen"});
-  auto client = start("hanging.log", {"--hang-after", "5"});
+TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesTheSenderNorLeaksTheLine) {
   const std::string line = longLine();
-  EXPECT_LT(timedSend(line), kBound);
-  EXPECT_LT(timedSend(line), kBound);
-  EXPECT_TRUE(client->process().running());
-  EXPECT_EQ(receivedBeforeMark(*other), "") << "the other program got keys meant for the client";
+  // Long enough that the client has lost the focus well before the sender could be done.
+  const std::string longerLine = longLine(10000);
+  const std::string missingFromTheMap = cp1252("Hallo ä ö ü");
+  struct Fault {
+    const char* name;
+    std::vector<std::string> options;
+    std::string text;
+    int sends;
+    // A client that closes or loses the focus gets part of the line and then Escape, so the
+    // game drops it; keys for a hung client wait at the server until it reads them again.
+    SendOutcome outcome;
+    std::function<bool(const std::string& received)> arrived;
+    // Keys reach whichever window holds the focus when the server handles them, so a client
+    // that vanishes between the check and the next key can pass that one character on: never
+    // the rest of the line, nor its Return.
+    std::size_t leakAllowed;
+  };
+  const Fault faults[] = {
+      {"closes after 20 characters", {"--close-after", "20"}, line, 1, SendOutcome::Dropped,
+       [&](const std::string& r) { return receivedPart(r, line, 20, 20, ""); }, 1},
+      {"hangs after 5 characters", {"--hang-after", "5"}, line, 2, SendOutcome::Sent,
+       [&](const std::string& r) { return receivedPart(r, line, 5, 5, ""); }, 0},
+      {"hangs at once, and the line needs keys bound anew", {"--hang-after", "0"}, missingFromTheMap, 2,
+       SendOutcome::Sent, [&](const std::string& r) { return r.empty(); }, 0},
+      {"loses the focus to a dialog after 10 characters", {"--lose-focus-after", "10"}, longerLine, 1,
+       SendOutcome::Dropped,
+       [&](const std::string& r) { return receivedPart(r, longerLine, 10, longerLine.size() - 1, "\x1b"); }, 0},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    dialogs.shown.clear();
+    const auto other = start(std::string(fault.name) + ".other.log", {"--class", "Texteditor", "--title", "Notizen"});
+    auto client = start(std::string(fault.name) + ".log", fault.options);
+    for (int send = 0; send < fault.sends; ++send) {
+      const auto begin = Clock::now();
+      EXPECT_EQ(SendToUO(fault.text, windows, dialogs), fault.outcome);
+      EXPECT_LT(Clock::now() - begin, kBound);
+    }
+    EXPECT_TRUE(waitFor([&] { return fault.arrived(client->received()); }, 10s))
+        << testing::PrintToString(client->received());
+    const std::string leaked = receivedBeforeMark(*other);
+    EXPECT_LE(leaked.size(), fault.leakAllowed) << testing::PrintToString(leaked);
 
-  client.reset();  // the user ends the hung client and starts it again
-  client = start("client.log");
-  SendToUO("wieder da", windows, dialogs);
-  ASSERT_TRUE(client->waitForReceived(sentLine("wieder da").size(), 10s));
-  EXPECT_EQ(client->received(), sentLine("wieder da"));
-  EXPECT_TRUE(dialogs.shown.empty());
+    // The user ends the client: the notice says so; a new client gets the next line whole.
+    client.reset();
+    EXPECT_EQ(SendToUO("danach", windows, dialogs), SendOutcome::NoClient);
+    client = start(std::string(fault.name) + ".again.log");
+    EXPECT_EQ(SendToUO("danach", windows, dialogs), SendOutcome::Sent);
+    ASSERT_TRUE(client->waitForReceived(sentLine("danach").size(), 10s));
+    EXPECT_EQ(client->received(), sentLine("danach"));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Bitte zuerst einen entsprechenden Client starten."});
+  }
 }
 
 TEST_P(ClientFaults, ASecondWindowOfTheClientsClassGetsWholeLinesOrNone) {
@@ -119,6 +148,100 @@ TEST_P(ClientFaults, ASecondWindowOfTheClientsClassGetsWholeLinesOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(, ClientFaults, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
+// A window manager that announces _NET_ACTIVE_WINDOW and refuses every request to bring a
+// window to the front, as one with focus-stealing prevention does: it leaves the focus where it
+// is and, when asked to, marks the window as demanding attention instead.
+class RefusingWindowManager {
+ public:
+  RefusingWindowManager(const std::string& displayName, bool marksAttention)
+      : display_(XOpenDisplay(displayName.c_str())), marksAttention_(marksAttention) {
+    const Window root = DefaultRootWindow(display_);
+    Window check = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(display_, root, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+    XChangeProperty(display_, check, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+    Atom supported = activeWindow_;
+    XChangeProperty(display_, root, XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&supported), 1);
+    // Requests to the root window reach whoever selects substructure events there.
+    XSelectInput(display_, root, SubstructureNotifyMask);
+    XSync(display_, False);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~RefusingWindowManager() {
+    stop_ = true;
+    thread_.join();
+    XCloseDisplay(display_);  // takes the check window along: no window manager any more
+  }
+  int requests() const { return requests_; }
+
+ private:
+  void run() {
+    while (!stop_) {
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      poll(&connection, 1, 20);
+      while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != ClientMessage || event.xclient.message_type != activeWindow_) continue;
+        ++requests_;
+        if (marksAttention_) {
+          Atom demandsAttention = XInternAtom(display_, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+          XChangeProperty(display_, event.xclient.window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
+                          PropModeReplace, reinterpret_cast<unsigned char*>(&demandsAttention), 1);
+          XFlush(display_);
+        }
+      }
+    }
+  }
+
+  Display* display_;
+  bool marksAttention_;
+  Atom activeWindow_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  std::atomic<bool> stop_ = false;
+  std::atomic<int> requests_ = 0;
+  std::thread thread_;
+};
+
+// While the user works in another program, the window manager refuses to bring the client to
+// the front. The send gives up after one wait at most, drops the line, and presses no key into
+// the program in front; the next send asks again.
+class RefusedActivation : public testing::TestWithParam<bool> {
+ protected:
+  static constexpr std::chrono::milliseconds kFocusTimeout{2000};
+  VirtualXServer server{false};
+  TempDir temp;
+  X11WindowSystem windows{server.name().c_str(), X11Timing{.focusTimeout = kFocusTimeout}};
+  ScriptedDialogs dialogs;
+};
+
+TEST_P(RefusedActivation, TheSenderWaitsOnceAndTypesIntoNoOtherWindow) {
+  const bool marksAttention = GetParam();
+  const StandIn other(server, temp.file("other.log"), {"--class", "Texteditor", "--title", "Notizen"});
+  const StandIn client(server, temp.file("client.log"));
+  const WindowHandle otherWindow = windows.findWindowByClass("Texteditor");
+  windows.bringToFront(otherWindow);  // no window manager yet: the focus goes there directly
+  const RefusingWindowManager windowManager(server.name(), marksAttention);
+
+  for (int send = 1; send <= 2; ++send) {
+    const auto begin = Clock::now();
+    EXPECT_EQ(SendToUO("Hallo", windows, dialogs), SendOutcome::Dropped);
+    const auto took = Clock::now() - begin;
+    // Asked once per send: a window manager that said no does not say yes a moment later.
+    EXPECT_EQ(windowManager.requests(), send);
+    // One wait for the refusal, not one at every step. A window manager that marks the window
+    // tells at once; once marked, the window stays so, and a refusal looks like a wait in vain.
+    EXPECT_LT(took, marksAttention && send == 1 ? kFocusTimeout : 2 * kFocusTimeout)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  }
+  windows.typeIntoWindow(otherWindow, "#");  // it still holds the focus
+  ASSERT_TRUE(waitFor([&] { return other.received() == "#"; }, 10s)) << testing::PrintToString(other.received());
+  EXPECT_EQ(client.received(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedActivation, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MarksAttention" : "IgnoresTheRequest"; });
 
 }  // namespace
 }  // namespace kalvox::test

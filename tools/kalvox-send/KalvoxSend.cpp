@@ -2,7 +2,9 @@
 // does (Escape, the text, Return), for binding to a hotkey of the desktop.
 //
 // Exit status: 0 after sending; 1 when no game client runs (the notice goes to standard error);
-// 2 for a wrong call or a text that cannot be typed.
+// 2 for a wrong call, a text that cannot be typed or no window system to type with; 3 when the
+// line did not reach the client whole (it lost the focus, closed or hung midway) and was
+// dropped there with Escape instead of sent in part.
 
 #include <cstdio>
 #include <exception>
@@ -20,6 +22,7 @@ namespace {
 constexpr int kSent = 0;
 constexpr int kNoClient = 1;
 constexpr int kRefused = 2;
+constexpr int kDropped = 3;
 
 #ifndef _WIN32
 // The characters of a UTF-8 text that Windows-1252 lacks, each in „“, or the whole text's
@@ -68,8 +71,17 @@ int main(int argc, char** argv) {
   try {
     const auto windows = makePlatformWindowSystem();
     StderrDialogs dialogs;
-    SendToUO(*text, *windows, dialogs);
-    return dialogs.messagesShown() == 0 ? kSent : kNoClient;
+    switch (SendToUO(*text, *windows, dialogs)) {
+      case SendOutcome::Sent:
+        return kSent;
+      case SendOutcome::NoClient:
+        return kNoClient;
+      case SendOutcome::Dropped:
+        printError(cp1252("kalvox-send: Der Client hat die Zeile nicht vollständig erhalten; sie wurde mit "
+                          "Escape verworfen statt gesendet.\n"));
+        return kDropped;
+    }
+    return kDropped;
   } catch (const std::exception& error) {
     printError("kalvox-send: " + std::string(error.what()) + "\n");
     return kRefused;

@@ -17,7 +17,6 @@ void printError(const std::string& text) {
 }
 
 MessageAnswer StderrDialogs::showMessage(const MessageSpec& message) {
-  ++messagesShown_;
   printError(message.title + ": " + message.text + "\n");
   return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
 }

@@ -11,11 +11,6 @@ class StderrDialogs : public Dialogs {
   MessageAnswer showMessage(const MessageSpec& message) override;
   std::optional<std::string> chooseFileToOpen(const FileDialogSpec& spec) override;
   std::optional<std::string> chooseFileToSave(const FileDialogSpec& spec) override;
-
-  int messagesShown() const { return messagesShown_; }
-
- private:
-  int messagesShown_ = 0;
 };
 
 // Writes Windows-1252 text to standard error: as UTF-8 on Linux; as the bytes themselves on

@@ -2,7 +2,7 @@
 // every key it receives to a file, in order, one event per line, appended and flushed per event.
 //
 //   kalvox-standin-x11 --log FILE [--class NAME] [--title TITLE] [--close-after N] [--hang-after N]
-//                      [--no-ping] [--frame-ms N]
+//                      [--no-ping] [--frame-ms N] [--lose-focus-after N]
 //
 // --class     both strings of WM_CLASS (default "Ultima Online")
 // --title     the window title, UTF-8 (default "Ultima Online")
@@ -13,6 +13,8 @@
 //                   older client; by default it answers from its event loop, as toolkits do
 // --frame-ms N      reads its input as a game does, once a frame: whenever it has handled all
 //                   that arrived, it waits N ms before it reads again
+// --lose-focus-after N  after N characters opens a second window of its own (class "Dialog")
+//                   and gives it the keyboard focus, as a client that pops up a dialog
 //
 // The log, one line per event:
 //   ready          the window is shown and takes keys (always the first line)
@@ -48,12 +50,13 @@ struct Options {
   long hangAfter = -1;
   bool ping = true;
   long frameMs = 0;
+  long loseFocusAfter = -1;
 };
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: kalvox-standin-x11 --log FILE [--class NAME] [--title TITLE] "
-               "[--close-after N] [--hang-after N] [--no-ping] [--frame-ms N]\n");
+               "[--close-after N] [--hang-after N] [--no-ping] [--frame-ms N] [--lose-focus-after N]\n");
   std::exit(2);
 }
 
@@ -73,6 +76,7 @@ Options parse(int argc, char** argv) {
     else if (arg == "--close-after") options.closeAfter = std::atol(value);
     else if (arg == "--hang-after") options.hangAfter = std::atol(value);
     else if (arg == "--frame-ms") options.frameMs = std::atol(value);
+    else if (arg == "--lose-focus-after") options.loseFocusAfter = std::atol(value);
     else usage();
   }
   if (options.log.empty()) usage();
@@ -189,6 +193,15 @@ int main(int argc, char** argv) {
   XLookupString(&first, ignored, sizeof ignored, &ignoredKeysym, nullptr);
   XMapWindow(display, window);
 
+  // Shown later, when the client is to lose the focus to it.
+  const Window dialog = XCreateSimpleWindow(display, DefaultRootWindow(display), 150, 150, 200, 80, 1,
+                                            BlackPixel(display, 0), WhitePixel(display, 0));
+  XSelectInput(display, dialog, StructureNotifyMask);
+  std::string dialogClass = "Dialog";
+  XClassHint dialogClassHint{dialogClass.data(), dialogClass.data()};
+  XSetClassHint(display, dialog, &dialogClassHint);
+
+  bool dialogShown = false;
   long characters = 0;
   for (;;) {
     if (options.frameMs > 0 && XPending(display) == 0) {
@@ -201,6 +214,9 @@ int main(int argc, char** argv) {
     if (event.type == MappingNotify) {
       // As a well-behaved client does when the keyboard map changes.
       XRefreshKeyboardMapping(&event.xmapping);
+    } else if (event.type == MapNotify && event.xmap.window == dialog) {
+      XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+      XFlush(display);
     } else if (event.type == MapNotify) {
       log.write("ready\n");
       if (options.hangAfter == 0) hang();
@@ -233,6 +249,10 @@ int main(int argc, char** argv) {
       if (!lines.empty()) log.write(lines);
       if (options.closeAfter >= 0 && characters >= options.closeAfter) break;
       if (options.hangAfter > 0 && characters >= options.hangAfter) hang();
+      if (options.loseFocusAfter >= 0 && characters >= options.loseFocusAfter && !dialogShown) {
+        XMapWindow(display, dialog);
+        dialogShown = true;
+      }
     }
   }
   XDestroyIC(inputContext);

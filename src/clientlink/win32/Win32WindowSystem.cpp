@@ -75,19 +75,24 @@ void Win32WindowSystem::waitUntilDown(std::uint16_t code) {
   while (api_->getKeyState(code) >= 0 && api_->tickCount() < deadline) api_->sleep(kPollMs);
 }
 
-void Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
+bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
   const ThreadId target = api_->windowThreadId(window);
   const ThreadId self = api_->currentThreadId();
-  if (target != self && !api_->attachThreadInput(self, target, true)) return;
+  if (target != self && !api_->attachThreadInput(self, target, true)) return false;
   api_->setFocus(window);
   const Hwnd focus = api_->getFocus();
+  bool every = true;
   for (const char character : text) {
     // The byte as an unsigned value; lParam 1 is a repeat count of 1. A character the client
     // did not handle in time ends the text: one sent after it could overtake it.
     const auto byte = static_cast<unsigned char>(character);
-    if (!api_->sendMessageTimeout(focus, kWmChar, byte, 1, waits_.characterMs)) break;
+    if (!api_->sendMessageTimeout(focus, kWmChar, byte, 1, waits_.characterMs)) {
+      every = false;
+      break;
+    }
   }
   api_->attachThreadInput(self, target, false);
+  return every;
 }
 
 std::string Win32WindowSystem::foregroundTitle() {

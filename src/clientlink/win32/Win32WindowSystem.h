@@ -33,7 +33,9 @@ class Win32WindowSystem final : public WindowSystem {
   // Presses the key and releases it once the window in front has read the key-down (see the
   // .cpp for why).
   void tapKey(Key key) override;
-  void typeIntoWindow(WindowHandle window, std::string_view text) override;
+  // False when the attach fails (a client gone or refusing) or a character is not handled in
+  // time; the rest of the text is then not sent.
+  bool typeIntoWindow(WindowHandle window, std::string_view text) override;
   std::string foregroundTitle() override;
 
  private:

@@ -1,6 +1,9 @@
 #include "Focus.h"
 
-#include <thread>
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <algorithm>
 
 #include "TopLevelWindows.h"
 #include "XConnection.h"
@@ -26,6 +29,11 @@ bool isViewable(Display* display, Window window) {
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+bool hasState(Display* display, Window window, Atom state, Atom value) {
+  const auto states = readCardinals(display, window, state, XA_ATOM);
+  return std::find(states.begin(), states.end(), value) != states.end();
+}
+
 }  // namespace
 
 bool focusIsWithin(Display* display, Window window) {
@@ -41,25 +49,68 @@ bool focusIsWithin(Display* display, Window window) {
   return false;
 }
 
+// FocusIn reaches a window also when the focus enters one of its descendants; other clients'
+// selections on the window are their own and stay untouched.
+FocusWait::FocusWait(Display* display, Window window)
+    : display_(display),
+      window_(window),
+      state_(XInternAtom(display, "_NET_WM_STATE", False)),
+      demandsAttention_(XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False)) {
+  XSelectInput(display_, window_, FocusChangeMask | StructureNotifyMask | PropertyChangeMask);
+  demandedAttentionBefore_ = hasState(display_, window_, state_, demandsAttention_);
+}
+
+FocusWait::~FocusWait() {
+  XSelectInput(display_, window_, NoEventMask);
+  XSync(display_, False);
+  discardQueuedEvents(display_);
+}
+
+bool FocusWait::until(Clock::time_point deadline) {
+  for (;;) {
+    if (focusIsWithin(display_, window_)) return true;
+    if (refusedOrGone()) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    if (XPending(display_) == 0) {
+      pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+      poll(&connection, 1, static_cast<int>(left.count()));
+    }
+  }
+}
+
+// Reads the events that woke the wait; only the window's own say anything beyond "look again".
+bool FocusWait::refusedOrGone() {
+  bool refused = false;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+    if (event.xany.window != window_) continue;
+    if (event.type == DestroyNotify) refused = true;
+    if (event.type == PropertyNotify && event.xproperty.atom == state_ && !demandedAttentionBefore_ &&
+        hasState(display_, window_, state_, demandsAttention_)) {
+      refused = true;
+    }
+  }
+  return refused;
+}
+
 bool bringToFrontAndWait(Display* display, Window window, std::chrono::milliseconds timeout) {
   const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   const bool managed = windowManagerSupports(display, activeWindow);
+  // Without a window manager nothing maps the window for us: a hidden one cannot take the
+  // focus, and waiting for it would be in vain.
+  if (!managed && !isViewable(display, window)) return false;
+  FocusWait wait(display, window);
   if (managed) {
     requestActivation(display, window, activeWindow);
   } else {
-    // Without a window manager nothing maps the window for us: a hidden one cannot take the
-    // focus, and waiting for it would be in vain.
-    if (!isViewable(display, window)) return false;
     XRaiseWindow(display, topLevelOf(display, window));
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
   }
   XSync(display, False);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!focusIsWithin(display, window)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return wait.until(Clock::now() + timeout);
 }
 
 }  // namespace kalvox::x11

@@ -7,8 +7,34 @@
 
 namespace kalvox::x11 {
 
+using Clock = std::chrono::steady_clock;
+
 // Whether the keyboard focus is on the window or on one of its descendants.
 bool focusIsWithin(Display* display, Window window);
+
+// Waits for the focus to come to a window, woken by the server's events rather than by asking
+// again and again. Set up before whatever is to bring the focus, so no event is missed.
+class FocusWait {
+ public:
+  FocusWait(Display* display, Window window);
+  ~FocusWait();
+  FocusWait(const FocusWait&) = delete;
+  FocusWait& operator=(const FocusWait&) = delete;
+
+  // True once the focus is within the window. False at the deadline, when the window is
+  // destroyed, or when the window manager marks it as demanding attention, which is what it does
+  // instead of bringing forward a window it refuses to.
+  bool until(Clock::time_point deadline);
+
+ private:
+  bool refusedOrGone();
+
+  Display* display_;
+  Window window_;
+  Atom state_;
+  Atom demandsAttention_;
+  bool demandedAttentionBefore_;
+};
 
 // Asks for the window to come to the front: through the window manager's _NET_ACTIVE_WINDOW when
 // one supports it, else by raising the window and giving it the focus directly. Then waits, at

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "Focus.h"
 #include "ForegroundWatch.h"
@@ -22,12 +21,9 @@ namespace {
 constexpr std::chrono::milliseconds kFocusGlitch{300};
 
 bool focusHeldOrBack(Display* display, Window window) {
-  const auto deadline = std::chrono::steady_clock::now() + kFocusGlitch;
-  while (!x11::focusIsWithin(display, window)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  if (x11::focusIsWithin(display, window)) return true;
+  x11::FocusWait wait(display, window);
+  return wait.until(x11::Clock::now() + kFocusGlitch);
 }
 
 }  // namespace
@@ -47,6 +43,22 @@ struct X11WindowSystem::State {
   x11::PingFence fence;
   x11::SpareKeyBindings bindings;
   x11::XTestTypist typist;
+  // The window last brought to the front, which the keys go to; None when it did not come.
+  Window fronted = None;
+  // A window the window manager refused to bring to the front during this send: it is not asked
+  // again, since it would only refuse again, after the same wait.
+  Window refused = None;
+
+  // Brings the window to the front unless it is there already or was refused; true when it
+  // holds the focus.
+  bool front(Window window) {
+    Display* display = connection.display();
+    if (x11::focusIsWithin(display, window)) return true;
+    if (window == refused) return false;
+    if (x11::bringToFrontAndWait(display, window, timing.focusTimeout)) return true;
+    refused = window;
+    return false;
+  }
 };
 
 X11WindowSystem::X11WindowSystem(const char* displayName, X11Timing timing)
@@ -64,30 +76,32 @@ WindowHandle X11WindowSystem::findWindowByClass(std::string_view className) {
 }
 
 void X11WindowSystem::bringToFront(WindowHandle window) {
+  state_->fronted = None;
   if (window == 0) return;
-  Display* display = state_->connection.display();
-  x11::ErrorTrap trap(display);
-  x11::bringToFrontAndWait(display, window, state_->timing.focusTimeout);
+  x11::ErrorTrap trap(state_->connection.display());
+  if (state_->front(window)) state_->fronted = window;
 }
 
 void X11WindowSystem::tapKey(Key key) {
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
-  state_->typist.type(std::string(1, static_cast<char>(key)), [] { return true; });  // for whichever window
+  // A key for whatever window is in front could close a dialog or send a line elsewhere.
+  const Window window = state_->fronted;
+  if (window == None) return;
+  state_->typist.type(std::string(1, static_cast<char>(key)), [&] { return focusHeldOrBack(display, window); });
 }
 
-void X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
-  if (window == 0) return;
+bool X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
+  if (window == 0) return false;
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
-  if (!x11::focusIsWithin(display, window) &&
-      !x11::bringToFrontAndWait(display, window, state_->timing.focusTimeout)) {
-    return;
-  }
+  if (!state_->front(window)) return false;
   state_->fence.target(window);
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
-  state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
+  return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
 }
+
+void X11WindowSystem::beginSend() { state_->refused = None; }
 
 std::string X11WindowSystem::foregroundTitle() {
   Display* display = state_->connection.display();

@@ -39,17 +39,21 @@ class X11WindowSystem : public WindowSystem {
   // The topmost top-level client window whose WM_CLASS holds the name as either string.
   WindowHandle findWindowByClass(std::string_view className) override;
   // Through the window manager's _NET_ACTIVE_WINDOW, else raise and focus; then waits (at most
-  // focusTimeout) until the window holds the focus.
+  // focusTimeout) until the window holds the focus. A window the window manager refused during
+  // this send is not asked for again.
   void bringToFront(WindowHandle window) override;
-  // Presses the key for whichever window holds the focus.
+  // Presses the key into the window last brought to the front while it holds the focus; when it
+  // did not come to the front, or has lost the focus since, no window gets the key.
   void tapKey(Key key) override;
   // Brings the window to the front unless it holds the focus already, then types the text as
   // key presses. Nothing is typed when the window cannot take the focus: no other window gets
-  // the text.
-  void typeIntoWindow(WindowHandle window, std::string_view text) override;
+  // the text. False then, and when the window closes or loses the focus midway.
+  bool typeIntoWindow(WindowHandle window, std::string_view text) override;
   // _NET_ACTIVE_WINDOW's _NET_WM_NAME or WM_NAME, or without a window manager the title of the
   // top-level window holding the focus.
   std::string foregroundTitle() override;
+  // Forgets the refusals of the last send: this one asks again.
+  void beginSend() override;
 
  private:
   struct State;

@@ -76,8 +76,8 @@ void press(Display* display, const KeyboardLayout& layout, const KeyStroke& stro
 
 XTestTypist::XTestTypist(Display* display, SpareKeyBindings& bindings) : display_(display), bindings_(bindings) {}
 
-void XTestTypist::type(std::string_view text, const std::function<bool()>& focusHeld) {
-  if (text.empty()) return;
+bool XTestTypist::type(std::string_view text, const std::function<bool()>& focusHeld) {
+  if (text.empty()) return true;
   waitForModifiersReleased(display_);
   CapsLockReleased capsLock(display_);
   bindings_.sync();
@@ -113,8 +113,9 @@ void XTestTypist::type(std::string_view text, const std::function<bool()>& focus
     }
     XSync(display_, False);
     bindings_.endBatch();
-    if (lostFocus) return;
+    if (lostFocus) return false;
   }
+  return true;
 }
 
 }  // namespace kalvox::x11

@@ -286,6 +286,12 @@ TEST_F(UnderWine, AHungClientDelaysTheSenderButNeverFreezesIt) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "line " << line;
   }
   EXPECT_EQ(nextRecorded(5), (Lines{"key 27", "char 27", "char 97", "char 98", "hanging"}));
+  // The line did not arrive whole: kalvox-send says so instead of reporting success.
+  const std::string errors = dir.file("errors.txt");
+  ASSERT_TRUE(mainWindow.comeToFront());
+  Process sender(windowsPath(KALVOX_SEND_PATH), {"abc"}, errors);
+  EXPECT_EQ(sender.exitCode(30000), 3);
+  EXPECT_NE(readFile(errors).find("nicht vollst"), std::string::npos) << readFile(errors);
 }
 
 TEST_F(UnderWine, AClientClosingInTheMiddleOfALineEndsTheLine) {

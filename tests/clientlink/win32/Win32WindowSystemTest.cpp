@@ -27,7 +27,7 @@ class Win32Layer : public testing::Test {
 };
 
 TEST_F(Win32Layer, TypingAttachesFocusesSendsEveryByteUnsignedToTheFocusAndDetaches) {
-  windows->typeIntoWindow(7, "a\xE4\x80");
+  EXPECT_TRUE(windows->typeIntoWindow(7, "a\xE4\x80"));
   EXPECT_EQ(api->calls, (Calls{"thread 7 -> 2", "self -> 1", "attach 1 2", "setFocus 7", "getFocus -> 8",
                                "send 8 258 97 1 300", "send 8 258 228 1 300", "send 8 258 128 1 300",
                                "detach 1 2"}));
@@ -35,24 +35,24 @@ TEST_F(Win32Layer, TypingAttachesFocusesSendsEveryByteUnsignedToTheFocusAndDetac
 
 TEST_F(Win32Layer, AFailedAttachSendsNothingAndDoesNotDetach) {
   api->attachSucceeds = false;
-  windows->typeIntoWindow(7, "Hallo");
+  EXPECT_FALSE(windows->typeIntoWindow(7, "Hallo"));
   EXPECT_EQ(api->calls, (Calls{"thread 7 -> 2", "self -> 1", "attach 1 2 fails"}));
   // A client that has closed leaves the handle without a thread: the attach fails the same way.
   api->attachSucceeds = true;
   api->calls.clear();
-  windows->typeIntoWindow(9, "Hallo");
+  EXPECT_FALSE(windows->typeIntoWindow(9, ""));
   EXPECT_EQ(api->calls, (Calls{"thread 9 -> 0", "self -> 1", "attach 1 0 fails"}));
 }
 
 TEST_F(Win32Layer, AWindowOfTheOwnThreadIsTypedIntoWithoutAttaching) {
-  windows->typeIntoWindow(3, "x");
+  EXPECT_TRUE(windows->typeIntoWindow(3, "x"));
   EXPECT_EQ(api->calls, (Calls{"thread 3 -> 1", "self -> 1", "setFocus 3", "getFocus -> 3", "send 3 258 120 1 300",
                                "detach 1 1 fails"}));
 }
 
 TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
   api->messagesHandled = 2;
-  windows->typeIntoWindow(7, "abcdef");
+  EXPECT_FALSE(windows->typeIntoWindow(7, "abcdef"));
   EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
   EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
             (Calls{"send 8 258 97 1 300", "send 8 258 98 1 300", "send 8 258 99 1 300", "detach 1 2"}));

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <random>
 #include <thread>
 
@@ -12,6 +15,7 @@
 #include "StandIn.h"
 #include "TempDir.h"
 #include "VirtualXServer.h"
+#include "WaitFor.h"
 #include "Win1252.h"
 #include "X11WindowSystem.h"
 
@@ -155,22 +159,49 @@ TEST_P(TypingEndToEnd, CapsLockAndTheActiveLayoutGroupAreMinded) {
   EXPECT_EQ(after.locked_group, 1);
 }
 
+// Passes every call on, and tells when the first key of a send is being pressed and when that
+// press returned.
+class KeyPressWatch : public WindowSystem {
+ public:
+  explicit KeyPressWatch(WindowSystem& windows) : windows_(windows) {}
+  std::atomic<bool> pressing = false;
+  std::chrono::steady_clock::time_point firstPressDone{};
+
+  WindowHandle findWindowByClass(std::string_view className) override { return windows_.findWindowByClass(className); }
+  void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
+  void tapKey(Key key) override {
+    const bool first = !pressing.exchange(true);
+    windows_.tapKey(key);
+    if (first) firstPressDone = std::chrono::steady_clock::now();
+  }
+  bool typeIntoWindow(WindowHandle window, std::string_view text) override {
+    return windows_.typeIntoWindow(window, text);
+  }
+  std::string foregroundTitle() override { return windows_.foregroundTitle(); }
+  void beginSend() override { windows_.beginSend(); }
+
+ private:
+  WindowSystem& windows_;
+};
+
 TEST_P(TypingEndToEnd, AHotkeyStillHeldDownIsWaitedFor) {
   const auto client = startClient("client.log");
   // The user still holds Shift and Control of the hotkey that started the sending, and lets go
-  // a moment later.
+  // a moment after the sender has begun to press its keys.
   Display* display = server.display();
   const std::vector<KeyCode> held{XKeysymToKeycode(display, XK_Shift_L), XKeysymToKeycode(display, XK_Control_L)};
   for (KeyCode key : held) XTestFakeKeyEvent(display, key, True, CurrentTime);
   XSync(display, False);
-  std::thread user([&] {
-    std::this_thread::sleep_for(300ms);
-    Display* own = XOpenDisplay(server.name().c_str());
-    for (KeyCode key : held) XTestFakeKeyEvent(own, key, False, CurrentTime);
-    XCloseDisplay(own);
-  });
-  SendToUO("abc xyz", windows, dialogs);
-  user.join();
+  KeyPressWatch watch(windows);
+  std::thread sender([&] { SendToUO("abc xyz", watch, dialogs); });
+  const bool started = waitFor([&] { return watch.pressing.load(); }, 20s);
+  std::this_thread::sleep_for(200ms);  // the user's moment, not a wait for the sender
+  for (KeyCode key : held) XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XSync(display, False);
+  const auto released = std::chrono::steady_clock::now();
+  sender.join();
+  ASSERT_TRUE(started);
+  EXPECT_GT(watch.firstPressDone, released) << "the Escape key went out with the hotkey still held";
   client->waitForReceived(sentLine("abc xyz").size(), 10s);
   EXPECT_EQ(client->received(), sentLine("abc xyz"));
 }
@@ -219,39 +250,58 @@ TEST_P(TypingEndToEnd, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
   EXPECT_EQ(editor->received(), "#");
 }
 
-TEST_P(TypingEndToEnd, AClientClosingMidwayOrHangingNeverStopsTheSender) {
-  auto closing = startClient("closing.log", {"--close-after", "3"});
-  SendToUO("abcdef", windows, dialogs);
-  ASSERT_TRUE(closing->process().waitForExit(10s)) << "the client closes after three characters";
-  EXPECT_EQ(closing->received(), "\x1b\x1b" "abc");
-  SendToUO("abcdef", windows, dialogs);
-  EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Bitte zuerst einen entsprechenden Client starten."});
-
-  // A client that reads no input any more: the keys wait at the server, the sender goes on.
-  const auto hanging = startClient("hanging.log", {"--hang-after", "0"});
-  SendToUO(cp1252("Hallo ä"), windows, dialogs);
-  SendToUO(cp1252("Hallo ö"), windows, dialogs);
-  EXPECT_EQ(hanging->received(), "");
-  EXPECT_TRUE(hanging->process().running());
+TEST_P(TypingEndToEnd, KalvoxSendTypesItsArgumentAndGivesTheKeyboardMapBack) {
+  auto client = startClient("client.log");
+  const auto mappingBefore = keyboardMapping(server.display());
+  // Umlauts, ß and € are missing from the US map: they are typed through spare keys.
+  ChildProcess send({KALVOX_SEND, "! Grüße für 5 €"}, {server.environment()}, temp.file("send.out"));
+  EXPECT_EQ(send.waitForExit(30s), 0) << readBytes(temp.file("send.out"));
+  ASSERT_TRUE(client->waitForReceived(sentLine(cp1252("! Grüße für 5 €")).size(), 10s));
+  EXPECT_EQ(client->received(), sentLine(cp1252("! Grüße für 5 €")));
+  EXPECT_EQ(keyboardMapping(server.display()), mappingBefore);
 }
 
-TEST_P(TypingEndToEnd, KalvoxSendTypesItsArgumentAndReportsAMissingClient) {
-  const std::string output = temp.file("send.out");
-  const auto send = [&](const std::string& text) {
-    ChildProcess process({KALVOX_SEND, text}, {server.environment()}, output);
-    return process.waitForExit(30s).value_or(-1);
+// Every way kalvox-send can fail: its exit status and what it says on standard error.
+TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;  // of a client to start first, if any
+    std::vector<std::string> arguments;
+    std::string display;
+    int status;
+    std::string says;
   };
-  auto client = startClient("client.log");
-  EXPECT_EQ(send("! Grüße für 5 €"), 0);
-  client->waitForReceived(sentLine(cp1252("! Grüße für 5 €")).size(), 10s);
-  EXPECT_EQ(client->received(), sentLine(cp1252("! Grüße für 5 €")));
-
-  EXPECT_EQ(send("Schneemann ☃"), 2);
-  EXPECT_NE(readBytes(output).find("Windows-1252"), std::string::npos) << readBytes(output);
-
-  client.reset();
-  EXPECT_EQ(send("Hallo"), 1);
-  EXPECT_NE(readBytes(output).find("Bitte zuerst einen entsprechenden Client starten."), std::string::npos);
+  const std::string unusedDisplay = "DISPLAY=:" + std::to_string(99000 + getpid() % 900);
+  const std::string longLine(10000, 'x');  // the client has lost the focus long before its end
+  const Case cases[] = {
+      {"no argument", {}, {}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
+      {"two arguments", {}, {"Hallo", "Welt"}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
+      {"a character Windows-1252 lacks", {}, {"Schneemann ☃"}, server.environment(), 2, "Windows-1252"},
+      {"no X server", {}, {"Hallo"}, unusedDisplay, 2, "Keine Verbindung zum X-Server"},
+      {"no client", {}, {"Hallo"}, server.environment(), 1, "Bitte zuerst einen entsprechenden Client starten."},
+      {"the client loses the focus midway", {"--lose-focus-after", "5"}, {longLine}, server.environment(), 3,
+       "nicht vollständig"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<StandIn> client;
+    if (!c.options.empty()) client = startClient(std::string(c.name) + ".log", c.options);
+    const std::string output = temp.file(std::string(c.name) + ".out");
+    std::vector<std::string> command{KALVOX_SEND};
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    ChildProcess send(command, {c.display}, output);
+    EXPECT_EQ(send.waitForExit(30s), c.status);
+    EXPECT_NE(readBytes(output).find(c.says), std::string::npos) << readBytes(output);
+    if (client) {  // it got the Escape key, the Escape character, part of the line and Escape
+      EXPECT_TRUE(waitFor(
+          [&] {
+            const std::string r = client->received();
+            return r.size() > 2 + 5 && r.ends_with("\x1b") && r.find('\r') == std::string::npos;
+          },
+          10s))
+          << testing::PrintToString(client->received());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, TypingEndToEnd, testing::Values(false, true),
