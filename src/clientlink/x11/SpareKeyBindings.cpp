@@ -140,16 +140,35 @@ void SpareKeyBindings::sendChanges(bool (*changes)(const Slot&), KeySym (*symbol
     first = std::min(first, static_cast<int>(slot.keycode));
     last = std::max(last, static_cast<int>(slot.keycode));
   }
-  if (last >= first) {
-    XkbMapChangesRec change{};
-    change.changed = XkbKeySymsMask;
-    change.first_key_sym = static_cast<KeyCode>(first);
-    change.num_key_syms = static_cast<unsigned char>(last - first + 1);
-    XkbChangeMap(display_, keyboard, &change);
+  if (last >= first && !changeMap(keyboard, first, last)) {
+    for (Slot& slot : slots_) {
+      if (changes(slot)) changeCoreMap(slot.keycode, symbol(slot));
+    }
   }
   XkbFreeKeyboard(keyboard, 0, True);
   XSync(display_, False);
   discardQueuedEvents(display_);  // the notices of our own change
+}
+
+bool SpareKeyBindings::changeMap(XkbDescPtr keyboard, int first, int last) {
+  ErrorTrap trap(display_);
+  XkbMapChangesRec change{};
+  // The key types go along, unchanged: Xwayland checks the keys' widths against the types of
+  // the request alone and refuses a change of symbols without them.
+  change.changed = XkbKeyTypesMask | XkbKeySymsMask;
+  change.first_type = 0;
+  change.num_types = keyboard->map->num_types;
+  change.first_key_sym = static_cast<KeyCode>(first);
+  change.num_key_syms = static_cast<unsigned char>(last - first + 1);
+  XkbChangeMap(display_, keyboard, &change);
+  return !trap.failed();
+}
+
+// The core request, one keycode at a time so no key between changes, for a server that refuses
+// the keyboard extension's.
+void SpareKeyBindings::changeCoreMap(KeyCode keycode, KeySym keysym) {
+  KeySym syms[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display_, keycode, 2, syms, 1);
 }
 
 void SpareKeyBindings::applyBatch() {

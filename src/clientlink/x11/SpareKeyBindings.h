@@ -12,6 +12,7 @@
 // the map is restored the same way.
 // Lines that reuse the same few characters (ä, ö, ü, ß, €) change the map once, not per line.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
@@ -77,6 +78,9 @@ class SpareKeyBindings {
   void waitForSettle(bool (*changes)(const Slot&));
   void waitForSettle(bool (*changes)(const Slot&), std::chrono::milliseconds settle);
   void sendChanges(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
+  // One change of the map for the keycodes first to last; false when the server refused it.
+  bool changeMap(XkbDescPtr keyboard, int first, int last);
+  void changeCoreMap(KeyCode keycode, KeySym keysym);
 
   Display* display_;
   std::chrono::milliseconds settle_;
