@@ -109,6 +109,7 @@ void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&), std::chrono::
   const auto answerDeadline = latest + confirmation_.answerLimit;
   if (confirmation_.fence != nullptr && asked < answerDeadline && confirmation_.fence->confirm(answerDeadline)) {
     confirmedUpTo_ = asked;
+    unconfirmedKeys_ = 0;
     return;
   }
   const auto settled = latest + settle;
@@ -175,14 +176,27 @@ void SpareKeyBindings::applyBatch() {
   constexpr auto changes = [](const Slot& s) { return s.wanted != s.applied; };
   waitForSettle(changes);
   sendChanges(changes, [](const Slot& s) { return s.wanted; });
+  if (unconfirmedKeys_ >= kBacklogLimit) waitUntilRead();
 }
 
-void SpareKeyBindings::endBatch() {
+void SpareKeyBindings::endBatch(std::size_t keys) {
   const auto now = Clock::now();
   for (Slot& slot : slots_) {
     if (slot.inBatch) slot.lastPressed = now;
     slot.inBatch = false;
   }
+  lastBatchEnd_ = now;
+  unconfirmedKeys_ += keys;
+}
+
+void SpareKeyBindings::waitUntilRead() {
+  const auto asked = Clock::now();
+  const auto answerDeadline = lastBatchEnd_ + confirmation_.answerLimit;
+  if (confirmation_.fence != nullptr && asked < answerDeadline && confirmation_.fence->confirm(answerDeadline)) {
+    confirmedUpTo_ = asked;
+  }
+  // A client that cannot confirm is not asked again for the next keys.
+  unconfirmedKeys_ = 0;
 }
 
 void SpareKeyBindings::restore(std::chrono::milliseconds settle) {

@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -54,11 +55,12 @@ class SpareKeyBindings {
 
   // Sends the batch's new bindings in one change of the map (every change makes window managers
   // and clients read the map anew), the keys between them sent back as they are; first waits
-  // until the keycodes that change have settled.
+  // until the keycodes that change have settled. After many keys the client has not confirmed,
+  // waits until it has read them (at most the answer limit), so keys never pile up at a client.
   void applyBatch();
 
-  // The batch's keys have been pressed; the next batch may take any keycode.
-  void endBatch();
+  // The batch's keys (that many) have been pressed; the next batch may take any keycode.
+  void endBatch(std::size_t keys);
 
   // Gives every keycode still bound by us its empty binding back, after the settle time.
   void restore() { restore(settle_); }
@@ -75,6 +77,11 @@ class SpareKeyBindings {
     Clock::time_point lastPressed{};
   };
 
+  // Keys sent but not yet confirmed read after which the next batch waits for the client: some
+  // clients (SDL2's) look through every key queued for them at each key, so a long backlog slows
+  // them more than in proportion, and piled-up lines could then take minutes to arrive.
+  static constexpr std::size_t kBacklogLimit = 400;
+  void waitUntilRead();
   void waitForSettle(bool (*changes)(const Slot&));
   void waitForSettle(bool (*changes)(const Slot&), std::chrono::milliseconds settle);
   void sendChanges(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
@@ -86,6 +93,8 @@ class SpareKeyBindings {
   std::chrono::milliseconds settle_;
   Confirmation confirmation_;
   Clock::time_point confirmedUpTo_{};  // the client has read every key pressed before
+  Clock::time_point lastBatchEnd_{};
+  std::size_t unconfirmedKeys_ = 0;
   std::vector<Slot> slots_;  // ordered by keycode
 };
 
