@@ -7,9 +7,13 @@
 #   session_end                            ends everything started (also run on exit)
 
 session_pids=()
+session_groups=()  # process groups, ended as a whole (a compositor with its Xwayland)
 
 session_end() {
   local pid
+  for pid in "${session_groups[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+  for pid in "${session_groups[@]}"; do wait "$pid" 2>/dev/null || true; done
+  session_groups=()
   for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   session_pids=()

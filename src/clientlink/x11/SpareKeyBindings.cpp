@@ -109,6 +109,7 @@ void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&), std::chrono::
   const auto answerDeadline = latest + confirmation_.answerLimit;
   if (confirmation_.fence != nullptr && asked < answerDeadline && confirmation_.fence->confirm(answerDeadline)) {
     confirmedUpTo_ = asked;
+    unconfirmedKeys_ = 0;
     return;
   }
   const auto settled = latest + settle;
@@ -140,30 +141,62 @@ void SpareKeyBindings::sendChanges(bool (*changes)(const Slot&), KeySym (*symbol
     first = std::min(first, static_cast<int>(slot.keycode));
     last = std::max(last, static_cast<int>(slot.keycode));
   }
-  if (last >= first) {
-    XkbMapChangesRec change{};
-    change.changed = XkbKeySymsMask;
-    change.first_key_sym = static_cast<KeyCode>(first);
-    change.num_key_syms = static_cast<unsigned char>(last - first + 1);
-    XkbChangeMap(display_, keyboard, &change);
+  if (last >= first && !changeMap(keyboard, first, last)) {
+    for (Slot& slot : slots_) {
+      if (changes(slot)) changeCoreMap(slot.keycode, symbol(slot));
+    }
   }
   XkbFreeKeyboard(keyboard, 0, True);
   XSync(display_, False);
   discardQueuedEvents(display_);  // the notices of our own change
 }
 
+bool SpareKeyBindings::changeMap(XkbDescPtr keyboard, int first, int last) {
+  ErrorTrap trap(display_);
+  XkbMapChangesRec change{};
+  // The key types go along, unchanged: Xwayland checks the keys' widths against the types of
+  // the request alone and refuses a change of symbols without them.
+  change.changed = XkbKeyTypesMask | XkbKeySymsMask;
+  change.first_type = 0;
+  change.num_types = keyboard->map->num_types;
+  change.first_key_sym = static_cast<KeyCode>(first);
+  change.num_key_syms = static_cast<unsigned char>(last - first + 1);
+  XkbChangeMap(display_, keyboard, &change);
+  return !trap.failed();
+}
+
+// The core request, one keycode at a time so no key between changes, for a server that refuses
+// the keyboard extension's.
+void SpareKeyBindings::changeCoreMap(KeyCode keycode, KeySym keysym) {
+  KeySym syms[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display_, keycode, 2, syms, 1);
+}
+
 void SpareKeyBindings::applyBatch() {
   constexpr auto changes = [](const Slot& s) { return s.wanted != s.applied; };
   waitForSettle(changes);
   sendChanges(changes, [](const Slot& s) { return s.wanted; });
+  if (unconfirmedKeys_ >= kBacklogLimit) waitUntilRead();
 }
 
-void SpareKeyBindings::endBatch() {
+void SpareKeyBindings::endBatch(std::size_t keys) {
   const auto now = Clock::now();
   for (Slot& slot : slots_) {
     if (slot.inBatch) slot.lastPressed = now;
     slot.inBatch = false;
   }
+  lastBatchEnd_ = now;
+  unconfirmedKeys_ += keys;
+}
+
+void SpareKeyBindings::waitUntilRead() {
+  const auto asked = Clock::now();
+  const auto answerDeadline = lastBatchEnd_ + confirmation_.answerLimit;
+  if (confirmation_.fence != nullptr && asked < answerDeadline && confirmation_.fence->confirm(answerDeadline)) {
+    confirmedUpTo_ = asked;
+  }
+  // A client that cannot confirm is not asked again for the next keys.
+  unconfirmedKeys_ = 0;
 }
 
 void SpareKeyBindings::restore(std::chrono::milliseconds settle) {

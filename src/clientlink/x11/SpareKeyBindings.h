@@ -12,9 +12,11 @@
 // the map is restored the same way.
 // Lines that reuse the same few characters (ä, ö, ü, ß, €) change the map once, not per line.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstddef>
 #include <set>
 #include <vector>
 
@@ -53,11 +55,12 @@ class SpareKeyBindings {
 
   // Sends the batch's new bindings in one change of the map (every change makes window managers
   // and clients read the map anew), the keys between them sent back as they are; first waits
-  // until the keycodes that change have settled.
+  // until the keycodes that change have settled. After many keys the client has not confirmed,
+  // waits until it has read them (at most the answer limit), so keys never pile up at a client.
   void applyBatch();
 
-  // The batch's keys have been pressed; the next batch may take any keycode.
-  void endBatch();
+  // The batch's keys (that many) have been pressed; the next batch may take any keycode.
+  void endBatch(std::size_t keys);
 
   // Gives every keycode still bound by us its empty binding back, after the settle time.
   void restore() { restore(settle_); }
@@ -74,14 +77,24 @@ class SpareKeyBindings {
     Clock::time_point lastPressed{};
   };
 
+  // Keys sent but not yet confirmed read after which the next batch waits for the client: some
+  // clients (SDL2's) look through every key queued for them at each key, so a long backlog slows
+  // them more than in proportion, and piled-up lines could then take minutes to arrive.
+  static constexpr std::size_t kBacklogLimit = 400;
+  void waitUntilRead();
   void waitForSettle(bool (*changes)(const Slot&));
   void waitForSettle(bool (*changes)(const Slot&), std::chrono::milliseconds settle);
   void sendChanges(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
+  // One change of the map for the keycodes first to last; false when the server refused it.
+  bool changeMap(XkbDescPtr keyboard, int first, int last);
+  void changeCoreMap(KeyCode keycode, KeySym keysym);
 
   Display* display_;
   std::chrono::milliseconds settle_;
   Confirmation confirmation_;
   Clock::time_point confirmedUpTo_{};  // the client has read every key pressed before
+  Clock::time_point lastBatchEnd_{};
+  std::size_t unconfirmedKeys_ = 0;
   std::vector<Slot> slots_;  // ordered by keycode
 };
 

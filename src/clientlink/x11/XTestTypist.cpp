@@ -112,7 +112,7 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
       press(display_, layout, stroke);
     }
     XSync(display_, False);
-    bindings_.endBatch();
+    bindings_.endBatch(batch.size());
     if (lostFocus) return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "StandIn.h"
 
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -8,11 +9,33 @@
 
 namespace kalvox::test {
 
-StandIn::StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options)
+namespace {
+
+// The SDL2 stand-in is built beside the Xlib one.
+std::string standInProgram(Toolkit toolkit) {
+  if (toolkit == Toolkit::Xlib) return KALVOX_STANDIN_X11;
+  const std::filesystem::path xlib(KALVOX_STANDIN_X11);
+  return (xlib.parent_path().parent_path() / "standin-sdl2" / "kalvox-standin-sdl2").string();
+}
+
+}  // namespace
+
+std::string toolkitName(Toolkit toolkit) { return toolkit == Toolkit::Sdl2 ? "Sdl2" : "Xlib"; }
+
+StandIn::StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options,
+                 Toolkit toolkit)
     : logPath_(logPath) {
-  std::vector<std::string> command{KALVOX_STANDIN_X11, "--log", logPath};
-  command.insert(command.end(), options.begin(), options.end());
-  process_ = std::make_unique<ChildProcess>(command, std::vector<std::string>{server.environment()}, logPath + ".out");
+  std::vector<std::string> command{standInProgram(toolkit), "--log", logPath};
+  std::vector<std::string> environment = server.environment();
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    // An SDL2 program takes its class from the environment.
+    if (toolkit == Toolkit::Sdl2 && options[i] == "--class" && i + 1 < options.size()) {
+      environment.push_back("SDL_VIDEO_X11_WMCLASS=" + options[++i]);
+    } else {
+      command.push_back(options[i]);
+    }
+  }
+  process_ = std::make_unique<ChildProcess>(command, environment, logPath + ".out");
   const bool ready = waitFor(
       [&] {
         std::string log;

@@ -1,5 +1,6 @@
 #pragma once
-// The stand-in game client (tools/standin-x11) run by a test, and what it recorded.
+// The stand-in game client run by a test (tools/standin-x11 on Xlib, or tools/standin-sdl2 on
+// SDL2), and what it recorded.
 
 #include <chrono>
 #include <memory>
@@ -11,10 +12,16 @@
 
 namespace kalvox::test {
 
+enum class Toolkit { Xlib, Sdl2 };
+
+// "Xlib" or "Sdl2", for test names.
+std::string toolkitName(Toolkit toolkit);
+
 class StandIn {
  public:
   // Starts it with the options (--class, --title, ...) and waits until its window is shown.
-  StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options = {});
+  StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options = {},
+          Toolkit toolkit = Toolkit::Xlib);
 
   // What arrived, as bytes: the Escape key as 1B, the Return key as 0D, each character as its
   // Windows-1252 byte, and anything else (another key, a character without a byte) as its log

@@ -1,5 +1,6 @@
-// SendToUO through the real X11 layer into the stand-in client, under Xvfb, without and with a
-// window manager: what the client receives must be exactly Escape, the text and Return.
+// SendToUO through the real X11 layer into the stand-in client (Xlib or SDL2), under Xvfb without
+// and with a window manager, and under Xwayland in GNOME's and wlroots' Wayland sessions: what the
+// client receives must be exactly Escape, the text and Return.
 
 #include <gtest/gtest.h>
 
@@ -64,15 +65,20 @@ XkbStateRec keyboardState(Display* display) {
   return state;
 }
 
-class TypingEndToEnd : public testing::TestWithParam<bool> {
+struct Setup {
+  Session session;
+  Toolkit toolkit;
+};
+
+class TypingEndToEnd : public testing::TestWithParam<Setup> {
  protected:
-  VirtualXServer server{GetParam()};
+  VirtualXServer server{GetParam().session};
   TempDir temp;
   X11WindowSystem windows{server.name().c_str()};
   ScriptedDialogs dialogs;
 
   std::unique_ptr<StandIn> startClient(const std::string& logName, const std::vector<std::string>& options = {}) {
-    return std::make_unique<StandIn>(server, temp.file(logName), options);
+    return std::make_unique<StandIn>(server, temp.file(logName), options, GetParam().toolkit);
   }
 
   // Sends the lines one after the other and expects the client to receive exactly them.
@@ -304,8 +310,18 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, TypingEndToEnd, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+INSTANTIATE_TEST_SUITE_P(, TypingEndToEnd,
+                         // Each session with each stand-in but sway's with the Xlib one, which the
+                         // whole-set typing test meets there.
+                         testing::Values(Setup{Session::Xvfb, Toolkit::Xlib}, Setup{Session::XvfbOpenbox, Toolkit::Xlib},
+                                         Setup{Session::XvfbOpenbox, Toolkit::Sdl2}, Setup{Session::Mutter, Toolkit::Xlib},
+                                         Setup{Session::Mutter, Toolkit::Sdl2}, Setup{Session::Sway, Toolkit::Sdl2}),
+                         [](const auto& info) {
+                           const Setup& setup = info.param;
+                           const std::string session =
+                               setup.session == Session::Xvfb ? "NoWindowManager" : sessionName(setup.session);
+                           return session + (setup.toolkit == Toolkit::Sdl2 ? "Sdl2" : "");
+                         });
 
 }  // namespace
 }  // namespace kalvox::test

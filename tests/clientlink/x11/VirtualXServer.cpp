@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "WaitFor.h"
@@ -29,6 +32,12 @@ std::string readDisplayNumber(int fd) {
   if (number.empty() || number.back() != '\n') throw std::runtime_error("Xvfb did not start");
   number.pop_back();
   return number;
+}
+
+// The session script, found from this source's place in the tree.
+std::string waylandSessionScript() {
+  const std::filesystem::path here(__FILE__);
+  return (here.parent_path() / "../../../tools/wayland-session.sh").lexically_normal().string();
 }
 
 bool windowManagerReady(Display* display) {
@@ -74,7 +83,31 @@ bool windowManagerManagesWindows(Display* display) {
 
 }  // namespace
 
-VirtualXServer::VirtualXServer(bool withWindowManager) {
+std::string sessionName(Session session) {
+  switch (session) {
+    case Session::Xvfb: return "Xvfb";
+    case Session::XvfbOpenbox: return "Openbox";
+    case Session::Mutter: return "Mutter";
+    case Session::Sway: return "Sway";
+  }
+  return "?";
+}
+
+VirtualXServer::VirtualXServer(Session session, const std::string& layout) : session_(session) {
+  if (session == Session::Mutter || session == Session::Sway) {
+    startWaylandSession(layout);
+  } else {
+    startXvfb();
+  }
+  display_ = XOpenDisplay(name_.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot connect to the X server " + name_);
+  // Xwayland follows the compositor's keymap only while the seat has a keyboard, and the
+  // headless ones have none: its map is set as on Xvfb.
+  if (run({"setxkbmap", "-display", name_, "-layout", layout}) != 0) throw std::runtime_error("setxkbmap failed");
+  if (session == Session::XvfbOpenbox) startOpenbox();
+}
+
+void VirtualXServer::startXvfb() {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   server_ = std::make_unique<ChildProcess>(
@@ -88,26 +121,69 @@ VirtualXServer::VirtualXServer(bool withWindowManager) {
     throw;
   }
   close(pipeFds[0]);
-  display_ = XOpenDisplay(name_.c_str());
-  if (display_ == nullptr) throw std::runtime_error("cannot connect to Xvfb " + name_);
-  if (run({"setxkbmap", "-display", name_, "-layout", "us"}) != 0) throw std::runtime_error("setxkbmap failed");
-  if (withWindowManager) {
-    windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                                    std::vector<std::string>{environment()});
-    if (!waitFor([&] { return windowManagerReady(display_); }, 20s) || !windowManagerManagesWindows(display_)) {
-      throw std::runtime_error("openbox did not start");
-    }
+}
+
+void VirtualXServer::startOpenbox() {
+  windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, environment());
+  if (!waitFor([&] { return windowManagerReady(display_); }, 20s) || !windowManagerManagesWindows(display_)) {
+    throw std::runtime_error("openbox did not start");
   }
+}
+
+// The session script starts the compositor, writes where its X display is and holds the session
+// until it is asked to end.
+void VirtualXServer::startWaylandSession(const std::string& layout) {
+  char folder[] = "/tmp/kalvox-session-XXXXXX";
+  if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
+  sessionFolder_ = folder;
+  const std::string kind = session_ == Session::Mutter ? "mutter" : "sway";
+  const std::string script =
+      ". \"$0\"; trap 'session_end; exit 0' TERM; trap session_end EXIT; "
+      "wayland_session_start \"$1\" \"$2\" \"$3\"; "
+      "echo \"$DISPLAY ${XAUTHORITY:-}\" >\"$2/x-display.new\"; mv \"$2/x-display.new\" \"$2/x-display\"; "
+      "while :; do sleep 1 & wait $!; done";
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"bash", "-c", script, waylandSessionScript(), kind, sessionFolder_, layout},
+      std::vector<std::string>{}, sessionFolder_ + ".log");
+  const std::string written = sessionFolder_ + "/x-display";
+  if (!waitFor([&] { return access(written.c_str(), R_OK) == 0 || !server_->running(); }, 60s) ||
+      !server_->running()) {
+    throw std::runtime_error(kind + " did not start; see " + sessionFolder_ + ".log");
+  }
+  std::string line;
+  {
+    FILE* file = fopen(written.c_str(), "r");
+    char buffer[4096] = {};
+    if (file != nullptr && fgets(buffer, sizeof buffer, file) != nullptr) line = buffer;
+    if (file != nullptr) fclose(file);
+  }
+  const auto space = line.find(' ');
+  name_ = line.substr(0, space);
+  authority_ = space == std::string::npos ? "" : line.substr(space + 1);
+  while (!authority_.empty() && (authority_.back() == '\n' || authority_.back() == ' ')) authority_.pop_back();
+  // The test's own connections (and the layer under test) need the authority too.
+  if (!authority_.empty()) setenv("XAUTHORITY", authority_.c_str(), 1);
 }
 
 VirtualXServer::~VirtualXServer() {
   windowManager_.reset();
   if (display_) XCloseDisplay(display_);
   server_.reset();
+  if (!authority_.empty()) unsetenv("XAUTHORITY");
+  if (!sessionFolder_.empty()) {
+    std::filesystem::remove_all(sessionFolder_);
+    std::filesystem::remove(sessionFolder_ + ".log");
+  }
+}
+
+std::vector<std::string> VirtualXServer::environment() const {
+  std::vector<std::string> entries{"DISPLAY=" + name_};
+  if (!authority_.empty()) entries.push_back("XAUTHORITY=" + authority_);
+  return entries;
 }
 
 int VirtualXServer::run(const std::vector<std::string>& command) {
-  ChildProcess process(command, std::vector<std::string>{environment()});
+  ChildProcess process(command, environment());
   return process.waitForExit(20s).value_or(-1);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// An Xvfb of the test's own on a free display, with a US keyboard map, optionally managed by
-// openbox; stopped again with everything the test started on it.
+// An X server of the test's own, stopped again with everything the test started on it: an Xvfb
+// on a free display, bare or managed by openbox, or the Xwayland of a headless Wayland session
+// (GNOME's mutter or wlroots' sway, started through tools/wayland-session.sh). The keyboard map
+// is the given layout ("us" unless told otherwise).
 
 #include <X11/Xlib.h>
 
@@ -12,27 +14,43 @@
 
 namespace kalvox::test {
 
+enum class Session { Xvfb, XvfbOpenbox, Mutter, Sway };
+
+// A short name for test names and reports ("Xvfb", "Openbox", "Mutter", "Sway").
+std::string sessionName(Session session);
+
 class VirtualXServer {
  public:
-  explicit VirtualXServer(bool withWindowManager);
+  explicit VirtualXServer(bool withWindowManager)
+      : VirtualXServer(withWindowManager ? Session::XvfbOpenbox : Session::Xvfb) {}
+  explicit VirtualXServer(Session session, const std::string& layout = "us");
   ~VirtualXServer();
   VirtualXServer(const VirtualXServer&) = delete;
   VirtualXServer& operator=(const VirtualXServer&) = delete;
 
   const std::string& name() const { return name_; }  // ":N"
-  // The environment entry that sends a program to this server.
-  std::string environment() const { return "DISPLAY=" + name_; }
+  // The environment entries that send a program to this server (DISPLAY, and XAUTHORITY where
+  // the server asks for it; the test's own process has them set while the server lives).
+  std::vector<std::string> environment() const;
   // The test's own connection.
   Display* display() const { return display_; }
-  bool hasWindowManager() const { return windowManager_ != nullptr; }
+  bool hasWindowManager() const { return session_ != Session::Xvfb; }
+  Session session() const { return session_; }
 
   // Runs a program against this server to its end; its exit status, or -1 after 20 s.
   int run(const std::vector<std::string>& command);
 
  private:
+  void startXvfb();
+  void startOpenbox();
+  void startWaylandSession(const std::string& layout);
+
+  Session session_;
   std::unique_ptr<ChildProcess> server_;
   std::unique_ptr<ChildProcess> windowManager_;
   std::string name_;
+  std::string authority_;
+  std::string sessionFolder_;
   Display* display_ = nullptr;
 };
 
