@@ -133,24 +133,53 @@ expect "texts the client received" "$(standin_texts "$work/standin.log")" "$expe
 # it back where it stood, and the client keeps the focus. A compositor keeps every window it
 # manages on screen, whatever the X server says: under mutter the window is withdrawn while
 # parked. sway would focus and tile a withdrawn window when it comes back: there it stays.
+parked() {
+  case $kind in
+    openbox) position_is "-5000 -5000" ;;
+    mutter) map_state_is IsUnMapped ;;
+    sway) geometry_is "$before" ;;
+  esac
+}
+parks() {
+  if [ "$kind" = sway ]; then
+    holds_for 1200 "the main window in sight while the watch ticks" parked
+  else
+    wait_for 5 "the main window parked" parked
+  fi
+}
+comes_back() {
+  xdotool windowactivate --sync "$client"
+  wait_for 5 "the main window mapped" map_state_is IsViewable
+  wait_for 5 "the main window back" geometry_is "$before"
+  expect "the window in front after the main window came back" "$(xdotool getactivewindow)" "$((client))"
+  # It stays on top as before (sway keeps floating windows on top without this state).
+  [ "$kind" = sway ] || wait_for 5 "the main window on top again" has_state _NET_WM_STATE_ABOVE
+}
 xdotool windowactivate --sync "$main"
 before=$(outer_geometry "$main")
+client=$(window_named '^Ultima Online$')
 session_spawn "$work/other.out" "$standin" --log "$work/other.log" --class Notizen --title "Notizen"
 wait_for 10 "the other program" grep -qx ready "$work/other.log"
 other=$(window_named '^Notizen$')
 xdotool windowactivate --sync "$other"
-case $kind in
-  openbox) wait_for 5 "the main window parked" position_is "-5000 -5000" ;;
-  mutter) wait_for 5 "the main window withdrawn" map_state_is IsUnMapped ;;
-  sway) holds_for 1200 "the main window in sight while the watch ticks" geometry_is "$before" ;;
-esac
-client=$(window_named '^Ultima Online$')
-xdotool windowactivate --sync "$client"
-wait_for 5 "the main window mapped" map_state_is IsViewable
-wait_for 5 "the main window back" geometry_is "$before"
-expect "the window in front after the main window came back" "$(xdotool getactivewindow)" "$((client))"
-# It stays on top as before (sway keeps floating windows on top without this state).
-[ "$kind" = sway ] || wait_for 5 "the main window on top again" has_state _NET_WM_STATE_ABOVE
+parks
+comes_back
+
+# A native Wayland program in front (zenity, which comes with mutter, on GTK's Wayland backend)
+# is no window to the X server, so no title: the window stays parked. It opens while the window
+# is parked: mutter focuses no new window that a window kept on top might cover. The compositor's
+# Wayland socket: sway's in its runtime folder, mutter's named in WAYLAND_DISPLAY.
+no_x11_window_in_front() { xprop -root _NET_ACTIVE_WINDOW | grep -qE '0x0$|not found'; }
+if [ "$kind" != openbox ]; then
+  xdotool windowactivate --sync "$other"
+  parks
+  XDG_RUNTIME_DIR="$work/session/runtime" WAYLAND_DISPLAY=$(compgen -G "$work/session/runtime/wayland-*[^k]" ||
+    echo "$WAYLAND_DISPLAY") GDK_BACKEND=wayland \
+    session_spawn "$work/native.log" zenity --info --title Notizen --text "Eine Notiz"
+  wait_for 10 "the native Wayland window in front" no_x11_window_in_front
+  holds_for 1200 "the main window parked while the native window is in front" parked
+  comes_back
+fi
 
 # Coming back is no event for the user: no mark asking for attention is left on it.
 has_state _NET_WM_STATE_DEMANDS_ATTENTION && session_fail "the main window asks for attention"
