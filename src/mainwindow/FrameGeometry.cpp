@@ -55,7 +55,10 @@ void FrameGeometry::applyRequestedPosition() {
   if (!requestedPosition_) return;
   const QPoint position = *requestedPosition_;
   requestedPosition_.reset();
-  if (directMove_ && !onAnyScreen(QRect(position, size()))) {
+  const bool offScreen = !onAnyScreen(QRect(position, size()));
+  // A frame the direct move took away comes back the same way.
+  if (directMove_ && (offScreen || movedDirectly_)) {
+    movedDirectly_ = offScreen;
     directMove_(window_.winId(), position);
   } else {
     window_.move(position);

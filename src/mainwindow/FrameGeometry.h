@@ -20,7 +20,7 @@ class FrameGeometry : public QObject {
  public:
   // Moves a shown window's frame straight at the window system. Window managers keep a window
   // that asks to go where no screen shows it partly on screen; parking it off screen needs the
-  // frame moved anyway.
+  // frame moved anyway. The move after one off screen goes this way too, to bring it back.
   using DirectMove = std::function<void(WId window, QPoint position)>;
 
   explicit FrameGeometry(QWidget& window);
@@ -61,6 +61,7 @@ class FrameGeometry : public QObject {
   DirectMove directMove_;
   bool framed_ = false;
   bool moveScheduled_ = false;
+  bool movedDirectly_ = false;
   std::optional<QSize> pendingSize_;
   std::optional<QPoint> requestedPosition_;
   QSize minimumOuter_;

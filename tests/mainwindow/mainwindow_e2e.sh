@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# End to end under a virtual X server with a window manager that draws frames: the main window
+# End to end under a window manager that draws frames or a Wayland compositor: the main window
 # starts at the stored outer position and size, sends double-clicked lines to a stand-in game
-# client (speech normal, shouted and whispered, an emote, umlauts and €), parks off screen while
-# another program is in front and comes back, and stores its settings when the window manager
-# closes it. Every tool button is clicked: the view and mode buttons, the sound button, the help
-# button (with a document in the current folder, and with none anywhere) and the close button; the
-# editor button is the editor test's.
-# Usage: mainwindow_e2e.sh path/to/kalvox path/to/kalvox-standin-x11
+# client (speech normal, shouted and whispered, an emote, umlauts and €), parks while another
+# program is in front and comes back without taking the focus, and stores its settings when the
+# window manager closes it. Every tool button is clicked: the view and mode buttons, the sound
+# button, the help button (with a document in the current folder, and with none anywhere) and the
+# close button; the editor button is the editor test's.
+# Usage: mainwindow_e2e.sh path/to/kalvox path/to/kalvox-standin-x11 [SESSION]
+#   SESSION openbox (Xvfb, the default), mutter (GNOME) or sway (wlroots); under the last two
+#   both programs are X11 clients of the compositor's Xwayland.
 set -euo pipefail
-kalvox=$1 standin=$2
-source "$(dirname "$0")/../../tools/headless-session.sh"
+kalvox=$1 standin=$2 kind=${3:-openbox}
+source "$(dirname "$0")/../../tools/wayland-session.sh"
 
 work=$(mktemp -d)
 trap 'session_end; rm -rf "$work"' EXIT
@@ -28,11 +30,38 @@ expect() {  # expect WHAT ACTUAL EXPECTED
 # Conditions for wait_for, evaluated afresh at every try.
 geometry_is() { [ "$(outer_geometry "$main")" = "$1" ]; }
 position_is() { [ "$(outer_geometry "$main" | cut -d" " -f1,2)" = "$1" ]; }
+size_is() { [ "$(outer_geometry "$main" | cut -d" " -f3,4)" = "$1" ]; }
+has_state() { xprop -id "$main" _NET_WM_STATE | grep -qw "$1"; }
+map_state_is() { xwininfo -id "$main" | grep -q "Map State: $1"; }
 width_is_not() { [ "$(outer_geometry "$main" | cut -d" " -f3)" != "$1" ]; }
 texts_received() { [ "$(grep -c 'key Return' "$work/standin.log")" -ge "$1" ]; }
+# Fails unless the condition holds all along for the milliseconds given (a change that must not
+# come).
+holds_for() {
+  local until=$(($(date +%s%N) + $1 * 1000000)) what=$2
+  shift 2
+  while (($(date +%s%N) < until)); do
+    "$@" >/dev/null 2>&1 || session_fail "$what: it changed"
+    sleep 0.05
+  done
+}
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 
-session_start "$work"
+# What each kind of session needs. sway as a player sets it up for a tool window like this one:
+# floating (tiled windows have no position or size of their own), and fronted when a program asks
+# for it (sway only marks such a window urgent otherwise).
+case $kind in
+  openbox) session_start "$work" ;;
+  mutter) wayland_session_start mutter "$work/session" ;;
+  sway)
+    chmod 755 "$work"  # sway's user reaches its folder inside
+    wayland_session_start sway "$work/session"
+    sway_command() { SWAYSOCK=$(compgen -G "$work/session/runtime/sway-ipc.*.sock") swaymsg "$@" >/dev/null; }
+    sway_command 'for_window [class=".*"] floating enable'
+    sway_command 'focus_on_window_activation focus'
+    ;;
+  *) session_fail "unknown session kind: $kind" ;;
+esac
 # Kalvox binds characters missing from the keyboard map to spare keys while it sends, and gives
 # them back when it ends: the map afterwards is the one before.
 keymap_before=$(xmodmap -pke)
@@ -41,7 +70,14 @@ keymap_before=$(xmodmap -pke)
 session_spawn "$work/standin.out" "$standin" --log "$work/standin.log"
 wait_for 10 "the stand-in client" grep -qx ready "$work/standin.log"
 macros="$work/Held.mpd"
-printf 'Hallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\n: winkt freundlich\r\n' >"$macros"
+# Under Xwayland characters outside the keyboard map (typed through spare keycodes) do not reach
+# the client yet, and the compositors' keyboard map is the US one: there that line keeps to ASCII.
+if [ "$kind" = openbox ]; then
+  second='Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80' secondSent="Grüße, Jörg! Das kostet 5 €"
+else
+  second='Gruss, Joerg! Das kostet 5 Euro' secondSent="Gruss, Joerg! Das kostet 5 Euro"
+fi
+printf "Hallo Welt\r\n$second\r\n: winkt freundlich\r\n" >"$macros"
 mkdir -p "$work/data/Kalvox"
 options="$work/data/Kalvox/Optionen.dat"
 printf 'X|150\r\nY|120\r\nBreite|330\r\nH\xf6he|420\r\nDateiname|%s\r\n' "$macros" >"$options"
@@ -53,10 +89,15 @@ kalvoxPid=${session_pids[-1]}
 wait_for 15 "the main window" has_window '^Kalvox 5\.2$'
 main=$(window_named '^Kalvox 5\.2$')
 
-# --- The stored outer frame, decorations included.
-extents=$(xprop -id "$main" _NET_FRAME_EXTENTS)
-[[ $extents == *=* ]] || session_fail "the window manager drew no frame"
-wait_for 5 "the outer frame at 150,120 sized 330x420" geometry_is "150 120 330 420"
+# --- The stored outer frame, decorations included. sway draws no X frame and places floating
+# windows itself (centred): there only the size is the stored one.
+if [ "$kind" = sway ]; then
+  wait_for 5 "the window sized 330x420" size_is "330 420"
+else
+  extents=$(xprop -id "$main" _NET_FRAME_EXTENTS)
+  [[ $extents == *=* ]] || session_fail "the window manager drew no frame"
+  wait_for 5 "the outer frame at 150,120 sized 330x420" geometry_is "150 120 330 420"
+fi
 
 # --- Sending. The list starts below the caption strip (16), tool bar (30) and file-name bar (20),
 # inside a one-pixel frame; lines are 16 pixels high. Tool buttons are 28 wide, separators 8.
@@ -94,26 +135,76 @@ click_button 5  # the speech view again
 click_button 6  # normal output again
 double_click_line 1
 
-expected=$(printf '%s\n' "Hallo Welt" "! Grüße, Jörg! Das kostet 5 €" "; Hallo Welt" ": winkt freundlich" ".sound" \
-  "Grüße, Jörg! Das kostet 5 €")
+expected=$(printf '%s\n' "Hallo Welt" "! $secondSent" "; Hallo Welt" ": winkt freundlich" ".sound" \
+  "$secondSent")
 expect "texts the client received" "$(standin_texts "$work/standin.log")" "$expected"
 
-# --- Parking: another program in front parks the window; switching back brings it back.
+# --- Parking: another program in front parks the window; the game client in front again brings
+# it back where it stood, and the client keeps the focus. A compositor keeps every window it
+# manages on screen, whatever the X server says: under mutter the window is withdrawn while
+# parked. sway would focus and tile a withdrawn window when it comes back: there it stays.
+parked() {
+  case $kind in
+    openbox) position_is "-5000 -5000" ;;
+    mutter) map_state_is IsUnMapped ;;
+    sway) geometry_is "$before" ;;
+  esac
+}
+parks() {
+  if [ "$kind" = sway ]; then
+    holds_for 1200 "the main window in sight while the watch ticks" parked
+  else
+    wait_for 5 "the main window parked" parked
+  fi
+}
+comes_back() {
+  xdotool windowactivate --sync "$client"
+  wait_for 5 "the main window mapped" map_state_is IsViewable
+  wait_for 5 "the main window back" geometry_is "$before"
+  expect "the window in front after the main window came back" "$(xdotool getactivewindow)" "$((client))"
+  # It stays on top as before (sway keeps floating windows on top without this state).
+  [ "$kind" = sway ] || wait_for 5 "the main window on top again" has_state _NET_WM_STATE_ABOVE
+}
 xdotool windowactivate --sync "$main"
+before=$(outer_geometry "$main")
+client=$(window_named '^Ultima Online$')
 session_spawn "$work/other.out" "$standin" --log "$work/other.log" --class Notizen --title "Notizen"
 wait_for 10 "the other program" grep -qx ready "$work/other.log"
 other=$(window_named '^Notizen$')
 xdotool windowactivate --sync "$other"
-wait_for 5 "the main window parked" position_is "-5000 -5000"
-xdotool windowactivate --sync "$main"
-wait_for 5 "the main window back" geometry_is "150 120 330 420"
+parks
+comes_back
+
+# A native Wayland program in front (zenity, which comes with mutter, on GTK's Wayland backend)
+# is no window to the X server, so no title: the window stays parked. It opens while the window
+# is parked: mutter focuses no new window that a window kept on top might cover. The compositor's
+# Wayland socket: sway's in its runtime folder, mutter's named in WAYLAND_DISPLAY.
+no_x11_window_in_front() { xprop -root _NET_ACTIVE_WINDOW | grep -qE '0x0$|not found'; }
+if [ "$kind" != openbox ]; then
+  xdotool windowactivate --sync "$other"
+  parks
+  XDG_RUNTIME_DIR="$work/session/runtime" WAYLAND_DISPLAY=$(compgen -G "$work/session/runtime/wayland-*[^k]" ||
+    echo "$WAYLAND_DISPLAY") GDK_BACKEND=wayland \
+    session_spawn "$work/native.log" zenity --info --title Notizen --text "Eine Notiz"
+  wait_for 10 "the native Wayland window in front" no_x11_window_in_front
+  holds_for 1200 "the main window parked while the native window is in front" parked
+  comes_back
+fi
+
+# Coming back is no event for the user: no mark asking for attention is left on it.
+has_state _NET_WM_STATE_DEMANDS_ATTENTION && session_fail "the main window asks for attention"
 
 # --- Closing through the window manager (its Alt+F4 sends WM_DELETE_WINDOW) stores the outer
-# frame as it stands and the macro file.
+# frame as it stands and the macro file. Keys pressed through XTest never reach mutter's own
+# bindings, and sway offers no close request to X11 programs: they close it their own way.
 xdotool windowsize --sync "$main" 360 500
 wait_for 5 "the new size" width_is_not 330
 read -r left top width height <<<"$(outer_geometry "$main")"
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+case $kind in
+  openbox) xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4 ;;
+  mutter) wmctrl -i -c "$main" ;;
+  sway) sway_command "[id=$main] kill" ;;
+esac
 wait_for 10 "Kalvox to end" has_ended "$kalvoxPid"
 printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' "$left" "$top" "$width" "$height" "$macros" \
   >"$work/expected-options"

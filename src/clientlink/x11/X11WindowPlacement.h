@@ -35,7 +35,19 @@ class X11WindowPlacement {
   // window manager would. The window manager's idea of the position stays where it put the
   // window, so a later request brings the window back the ordinary way. False when the window
   // is gone or does not stand at the position in the end.
+  //
+  // A window taken off the screen by withdraw() is mapped again at the position instead; true
+  // once the window manager manages it again.
   bool moveOuterTo(WindowHandle window, ScreenPosition position);
+
+  // Takes the window off the screen where the X server's positions do not decide what shows:
+  // under Xwayland the compositor shows each window where it placed it itself and keeps every
+  // window it manages on screen, so a frame moved past it would stay in sight. The window is
+  // withdrawn (unmapped, ICCCM 4.1.4) with its window-manager states remembered; moveOuterTo
+  // maps it again, with those states and without taking the focus from the window in front
+  // (_NET_WM_USER_TIME 0). False, and the window left as it is, when the window is gone or the
+  // window manager does not read the user time (it would focus the window when it comes back).
+  bool withdraw(WindowHandle window);
 
  private:
   struct State;
