@@ -47,8 +47,13 @@ Hwnd SystemWin32Api::getFocus() { return fromHwnd(::GetFocus()); }
 
 bool SystemWin32Api::sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam, std::uint32_t timeoutMs) {
+  // Not SMTO_ABORTIFHUNG: Wine counts a thread as hung when it last read its messages more than
+  // five seconds ago and is not waiting on its queue at this moment. A client idle for a while
+  // that has just been woken by the activation, but has not run yet (a loaded machine), is
+  // therefore "hung" for a moment, and the message was refused at once. The time limit alone
+  // still keeps a client that really hangs from holding Kalvox up.
   DWORD_PTR result = 0;
-  return ::SendMessageTimeoutA(toHwnd(window), message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &result) != 0;
+  return ::SendMessageTimeoutA(toHwnd(window), message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result) != 0;
 }
 
 std::int16_t SystemWin32Api::getKeyState(int virtualKey) { return ::GetKeyState(virtualKey); }

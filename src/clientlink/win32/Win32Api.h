@@ -49,8 +49,8 @@ class Win32Api {
   virtual void setFocus(Hwnd window) = 0;
   // GetFocus.
   virtual Hwnd getFocus() = 0;
-  // SendMessageTimeoutA with SMTO_ABORTIFHUNG: true when the window handled the message in
-  // time, false when it did not (hung, too slow, or no window).
+  // SendMessageTimeoutA: true when the window handled the message in time, false when it did
+  // not (hung, too slow, or no window).
   virtual bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam,
                                   std::intptr_t lParam, std::uint32_t timeoutMs) = 0;
   // GetKeyState.

@@ -245,6 +245,21 @@ TEST_F(UnderWine, EscapeKeyCharacter27TextAndReturnArriveInOrderEveryTimeAlsoUnd
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// Wine takes a thread that last read its messages more than five seconds ago, and that is not
+// waiting on its queue at the moment, for hung. A client left idle that long is woken by its
+// activation, and on a loaded machine it may not have run yet when the sender asks it to
+// handle its activation: the Escape key must arrive all the same.
+TEST_F(UnderWine, AClientIdleForLongTakesTheEscapeKeyAlsoUnderLoad) {
+  auto client = startClient({});
+  Process load(windowsPath(KALVOX_BUSYLOOP_PATH), Lines{});
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(mainWindow.comeToFront());
+    Sleep(6000);  // the client reads no message meanwhile: that is the case under test
+    SendToUO("Hallo", *windows, dialogs);
+    EXPECT_EQ(nextRecorded(expectedFor("Hallo").size()), expectedFor("Hallo")) << "round " << round;
+  }
+}
+
 TEST_F(UnderWine, AnOrionClientIsFoundByItsClass) {
   auto client = startClient({"--orion", "--title", "Orion - Held"}, "Ultima Online Orion");
   send("Hallo Orion");
