@@ -1,8 +1,12 @@
-// Typing into the X11 stand-in client under Xvfb: Kalvox's X11 layer beside
-// `xdotool type --delay 0`, the same lines into the same kind of client, rounds taken in turn.
+// Typing into the X11 stand-in client under Xvfb (or the Xwayland of a headless Wayland session):
+// Kalvox's X11 layer beside `xdotool type --delay 0`, the same lines into the same kind of client,
+// rounds taken in turn.
 //
 //   kalvox-typing-bench [--chars N] [--rounds R] [--settle MS] [--ping on|off]
+//                       [--session xvfb|mutter|sway] [--text ascii|whole-set]
 //
+// --session   where the client runs (default xvfb, no window manager)
+// --text      only this text (default both)
 // --settle sets how long a spare keycode keeps its binding after a press (X11Timing::remapSettle),
 // to measure what that wait costs; the program's own value is the default. --ping off makes the
 // layer wait out that time instead of asking the client (which answers pings) whether it has read
@@ -164,18 +168,23 @@ void report(const char* text, const char* typist, std::vector<Round> rounds, std
 int main(int argc, char** argv) {
   std::size_t chars = 2000;
   int rounds = 3;
+  std::string session = "xvfb", only;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--chars") chars = std::stoul(argv[i + 1]);
     else if (arg == "--rounds") rounds = std::stoi(argv[i + 1]);
     else if (arg == "--settle") timing.remapSettle = std::chrono::milliseconds(std::stoi(argv[i + 1]));
     else if (arg == "--ping") timing.pingFence = std::string(argv[i + 1]) != "off";
+    else if (arg == "--session") session = argv[i + 1];
+    else if (arg == "--text") only = argv[i + 1];
   }
-  VirtualXServer server(false);
+  using kalvox::test::Session;
+  VirtualXServer server(session == "mutter" ? Session::Mutter : session == "sway" ? Session::Sway : Session::Xvfb);
   kalvox::test::TempDir temp;
   const std::pair<const char*, std::string> texts[] = {{"ascii", printableAscii()},
                                                         {"whole-set", printableWindows1252()}};
   for (const auto& [name, alphabet] : texts) {
+    if (!only.empty() && only != name) continue;
     std::vector<Round> ours, theirs;
     for (int round = 0; round < rounds; ++round) {
       const auto lines = randomLines(alphabet, chars, 1000u + static_cast<unsigned>(round));

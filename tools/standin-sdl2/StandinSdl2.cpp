@@ -128,9 +128,11 @@ std::string keyLine(SDL_Keycode key, long& characters) {
   if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return "key Return\n";
   if (key == SDLK_TAB) return characterLines("\t", characters);
   if (key == SDLK_BACKSPACE) return characterLines("\b", characters);
-  // A key that types a character has that character as its keycode; an unknown one has none.
-  if (key == SDLK_UNKNOWN || isModifier(key) || !(key & SDLK_SCANCODE_MASK)) return {};
-  return std::string("key ") + SDL_GetKeyName(key) + "\n";
+  // A key that types a character has that character as its keycode, or, where SDL's copy of the
+  // keyboard map predates the character, a keycode without a name; an unknown key has none.
+  const std::string name = SDL_GetKeyName(key);
+  if (key == SDLK_UNKNOWN || isModifier(key) || !(key & SDLK_SCANCODE_MASK) || name.empty()) return {};
+  return "key " + name + "\n";
 }
 
 // A frame, as a game draws: a window that never draws stays off screen under a compositor that

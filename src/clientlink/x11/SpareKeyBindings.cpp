@@ -123,7 +123,7 @@ void SpareKeyBindings::sendChanges(bool (*changes)(const Slot&), KeySym (*symbol
   // are: types, groups and symbols.
   XkbDescPtr keyboard = XkbGetMap(display_, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
   if (keyboard == nullptr) return;
-  int first = 256, last = -1;
+  std::vector<std::pair<KeyCode, KeySym>> changed;
   for (Slot& slot : slots_) {
     if (!changes(slot)) continue;
     const KeySym keysym = symbol(slot);
@@ -138,13 +138,11 @@ void SpareKeyBindings::sendChanges(bool (*changes)(const Slot&), KeySym (*symbol
       syms[0] = syms[1] = keysym;
     }
     slot.applied = keysym;
-    first = std::min(first, static_cast<int>(slot.keycode));
-    last = std::max(last, static_cast<int>(slot.keycode));
+    changed.emplace_back(slot.keycode, keysym);
   }
-  if (last >= first && !changeMap(keyboard, first, last)) {
-    for (Slot& slot : slots_) {
-      if (changes(slot)) changeCoreMap(slot.keycode, symbol(slot));
-    }
+  // Slots are ordered by keycode.
+  if (!changed.empty() && !changeMap(keyboard, changed.front().first, changed.back().first)) {
+    for (const auto& [keycode, keysym] : changed) changeCoreMap(keycode, keysym);
   }
   XkbFreeKeyboard(keyboard, 0, True);
   XSync(display_, False);

@@ -34,10 +34,13 @@ std::string readDisplayNumber(int fd) {
   return number;
 }
 
-// The session script, found from this source's place in the tree.
+// The session script, named by the build of the programs that start Wayland sessions.
 std::string waylandSessionScript() {
-  const std::filesystem::path here(__FILE__);
-  return (here.parent_path() / "../../../tools/wayland-session.sh").lexically_normal().string();
+#ifdef KALVOX_WAYLAND_SESSION
+  return KALVOX_WAYLAND_SESSION;
+#else
+  throw std::runtime_error("this program was built without Wayland sessions");
+#endif
 }
 
 bool windowManagerReady(Display* display) {
@@ -138,8 +141,8 @@ void VirtualXServer::startWaylandSession(const std::string& layout) {
   sessionFolder_ = folder;
   const std::string kind = session_ == Session::Mutter ? "mutter" : "sway";
   const std::string script =
-      ". \"$0\"; trap 'session_end; exit 0' TERM; trap session_end EXIT; "
-      "wayland_session_start \"$1\" \"$2\" \"$3\"; "
+      ". \"$0\" || exit 1; trap 'session_end; exit 0' TERM; trap session_end EXIT; "
+      "wayland_session_start \"$1\" \"$2\" \"$3\" || exit 1; "
       "echo \"$DISPLAY ${XAUTHORITY:-}\" >\"$2/x-display.new\"; mv \"$2/x-display.new\" \"$2/x-display\"; "
       "while :; do sleep 1 & wait $!; done";
   server_ = std::make_unique<ChildProcess>(
