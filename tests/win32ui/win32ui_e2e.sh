@@ -72,8 +72,17 @@ shoot() {  # shoot TITLE NAME: a screenshot of the window, cut out of the screen
   read -r x y w h <<<"$(probe frame "$1")"
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2"
 }
-# Wine draws the window frames itself, as on Windows: there is no window manager.
+# Wine draws the window frames itself, as on Windows; a window manager comes only for the
+# foreground watch.
 probe undecorated
+# Whether the window manager lists a window of that title (task bar, switching, close requests).
+listed() {
+  local id
+  for id in $(xdotool search --name "^$1\$" 2>/dev/null); do
+    xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$id")\b" && return 0
+  done
+  return 1
+}
 
 # --- A private profile: the data folder lives in it.
 profile="$work/profile"
@@ -166,9 +175,28 @@ click_main 7  # shouted
 send_line 1
 click_main 8  # whispered
 send_line 0
-click_main 4  # the emote view: lines go out unchanged
+# Views switched by the tool buttons, then lines sent in both views and in two output modes (in
+# the emote view lines go out unchanged whatever the mode). Before the first line after a switch
+# the client reads no message for over five seconds, which Wine takes for hung if the client has
+# not yet run when it is asked to take its activation: its Escape key press must arrive all the
+# same.
+client_idle() { sleep 6; }
+click_main 4  # the emote view
 expect "the emote view's button" "$(probe checked "$main" 4)" "yes"
+client_idle
 send_line 0
+click_main 6  # normal
+send_line 0
+click_main 5  # the speech view
+expect "the speech view's button" "$(probe checked "$main" 5)" "yes"
+client_idle
+send_line 0
+click_main 7  # shouted
+click_main 4
+send_line 0
+click_main 5
+send_line 1
+click_main 6
 click_main 3  # the sound window
 sent=$((sent + 1))
 wait_for 15 "the sound command at the stand-in" returns_received "$sent"
@@ -183,8 +211,9 @@ expected_record() {
     echo "key 13"
   done
 }
-expected_record "Hallo Welt" "$(printf '! Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80')" "; Hallo Welt" ": winkt freundlich" \
-  ".sound" >"$work/expected-record"
+expected_record "Hallo Welt" "$(printf '! Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80')" "; Hallo Welt" \
+  ": winkt freundlich" ": winkt freundlich" "Hallo Welt" ": winkt freundlich" \
+  "$(printf '! Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80')" ".sound" >"$work/expected-record"
 tr -d '\r' <"$record" >"$work/record-lines"
 diff "$work/expected-record" "$work/record-lines" >&2 || fail "what the client received"
 
@@ -248,14 +277,34 @@ click_at "$(button "$editor" 0 3)"  # ToolButton3: Abbruch; saved, so no questio
 probe gone 10 "$editor" || fail "the editor did not close"
 expect "the main window after the editor" "$(probe style "$main" | cut -d' ' -f6)" "enabled=yes"
 
+# --- From here openbox manages the windows, so there is a list of them as a task bar shows it,
+# and the user's switching goes through the window manager.
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for 15 "the window manager" wm_running
+
 # --- The foreground watch: with no window of the watch list in front the main window is parked
 # off screen, and it comes back to its place when one is in front again.
 wine "$standin" --record "$(windows_path "$work/other.txt")" --class Notizen --title Notizen </dev/null >/dev/null 2>&1 &
 pids+=($!)
 probe wait 30 Notizen || fail "the other program did not start"
 probe front Notizen
-wait_for 15 "the main window parked" frame_is "-5000 -5000 330 420"
+# Parked, it is out of sight and still listed (Wine would forget a window wholly off the
+# screens, so there it is minimised as well).
+out_of_sight() {
+  local x y w h
+  read -r x y w h <<<"$(probe frame "$main")"
+  [ -n "$h" ] && ((x + w <= 0 || y + h <= 0))
+}
+parked() { out_of_sight && listed "$main"; }
+wait_for 15 "the main window parked, out of sight and listed by the window manager" parked
 probe front "Ultima Online"
+on_screen
+# Switched to by the user (task bar, Alt+Tab), the parked window comes back to its place.
+probe front Notizen
+wait_for 15 "the main window parked again" parked
+xdotool windowactivate "$(xdotool search --name "^$main\$" | head -1)" 2>/dev/null || true
 on_screen
 
 # --- Closing through ToolButton10 stores the frame as it stands and the macro file.
