@@ -10,6 +10,7 @@
 //   window-probe child TITLE CLASS N         screen rectangle of the N-th child of that class
 //   window-probe texts TITLE CLASS           each child of that class's text, one per line
 //   window-probe selected TITLE N            the N-th list box's selected line, or -1
+//   window-probe count TITLE N               the number of lines of the N-th list box
 //   window-probe checked TITLE BUTTON        whether the tool-bar button (command id) is down
 //   window-probe button TITLE BAR BUTTON     screen centre of a button (command id) of the
 //                                            BAR-th tool bar: X Y
@@ -205,6 +206,13 @@ int main(int argc, char** argv) {
     const auto n = static_cast<std::size_t>(std::atoi(args[2].c_str()));
     if (n >= lists.size()) return fail("no such list");
     std::printf("%d\n", static_cast<int>(SendMessageA(lists[n], LB_GETCURSEL, 0, 0)));
+    return 0;
+  }
+  if (command == "count" && args.size() == 3) {
+    const auto lists = children(window, "ListBox");
+    const auto n = static_cast<std::size_t>(std::atoi(args[2].c_str()));
+    if (n >= lists.size()) return fail("no such list");
+    std::printf("%d\n", static_cast<int>(SendMessageA(lists[n], LB_GETCOUNT, 0, 0)));
     return 0;
   }
   if (command == "checked" && args.size() == 3) {

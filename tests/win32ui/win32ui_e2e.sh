@@ -72,8 +72,17 @@ shoot() {  # shoot TITLE NAME: a screenshot of the window, cut out of the screen
   read -r x y w h <<<"$(probe frame "$1")"
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$2"
 }
-# Wine draws the window frames itself, as on Windows: there is no window manager.
+# Wine draws the window frames itself, as on Windows; a window manager comes only for the
+# foreground watch.
 probe undecorated
+# Whether the window manager lists a window of that title (task bar, switching, close requests).
+listed() {
+  local id
+  for id in $(xdotool search --name "^$1\$" 2>/dev/null); do
+    xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$id")\b" && return 0
+  done
+  return 1
+}
 
 # --- A private profile: the data folder lives in it.
 profile="$work/profile"
@@ -166,9 +175,28 @@ click_main 7  # shouted
 send_line 1
 click_main 8  # whispered
 send_line 0
-click_main 4  # the emote view: lines go out unchanged
+# Views switched by the tool buttons, then lines sent in both views and in two output modes (in
+# the emote view lines go out unchanged whatever the mode). Before the first line after a switch
+# the client reads no message for over five seconds, which Wine takes for hung if the client has
+# not yet run when it is asked to take its activation: its Escape key press must arrive all the
+# same.
+client_idle() { sleep 6; }
+click_main 4  # the emote view
 expect "the emote view's button" "$(probe checked "$main" 4)" "yes"
+client_idle
 send_line 0
+click_main 6  # normal
+send_line 0
+click_main 5  # the speech view
+expect "the speech view's button" "$(probe checked "$main" 5)" "yes"
+client_idle
+send_line 0
+click_main 7  # shouted
+click_main 4
+send_line 0
+click_main 5
+send_line 1
+click_main 6
 click_main 3  # the sound window
 sent=$((sent + 1))
 wait_for 15 "the sound command at the stand-in" returns_received "$sent"
@@ -183,8 +211,9 @@ expected_record() {
     echo "key 13"
   done
 }
-expected_record "Hallo Welt" "$(printf '! Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80')" "; Hallo Welt" ": winkt freundlich" \
-  ".sound" >"$work/expected-record"
+expected_record "Hallo Welt" "$(printf '! Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80')" "; Hallo Welt" \
+  ": winkt freundlich" ": winkt freundlich" "Hallo Welt" ": winkt freundlich" \
+  "$(printf '! Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80')" ".sound" >"$work/expected-record"
 tr -d '\r' <"$record" >"$work/record-lines"
 diff "$work/expected-record" "$work/record-lines" >&2 || fail "what the client received"
 
@@ -244,9 +273,55 @@ wait_for 20 "the macro file to be written" saved_by_return
 printf 'Seid gegruesst, Reisende\r\nHallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\n: winkt freundlich\r\n' \
   >"$work/expected-macros"
 cmp -s "$macros" "$work/expected-macros" || fail "macro file: $(od -c "$macros" | head -8)"
-click_at "$(button "$editor" 0 3)"  # ToolButton3: Abbruch; saved, so no question
+# Every other button of the editor and the entry dialog, each checked by what it did.
+counts_are() { [ "$(probe count "$1" 0) $(probe count "$1" 1)" = "$2" ]; }
+expect "the lists after the save" "$(probe count "$editor" 0) $(probe count "$editor" 1)" "3 1"
+cancel_entry() {  # cancel_entry TITLE TEXT: the entry dialog shows the entry; Abbruch closes it
+  probe wait 15 "$1" || fail "no entry dialog '$1'"
+  wait_for 10 "the entry in '$1'" edit_holds_in "$1" "$2"
+  click_at "$(button "$1" 0 2)"  # ToolButton2: Abbruch
+  probe gone 10 "$1" || fail "the entry dialog '$1' did not close"
+}
+edit_holds_in() { [ "$(probe texts "$1" Edit)" = "$2" ]; }
+click_at "$(button "$editor" 1 5)"  # ToolButton5: change the selected speech text
+cancel_entry "Ändern eines Sprachtextes" "Seid gegruesst, Reisende"
+click_at "$(button "$editor" 2 8)"  # ToolButton8: change the selected emote
+cancel_entry "Ändern eines Emotetextes" "winkt freundlich"
+click_at "$(button "$editor" 2 7)"  # ToolButton7: a new emote
+cancel_entry "Hinzufügen eines Emotetextes" ""
+expect "the lists after three cancelled entries" "$(probe count "$editor" 0) $(probe count "$editor" 1)" "3 1"
+answer() {  # answer BUTTON_INDEX: 0 Ja, 1 Nein, in the question box
+  probe wait 15 Frage || fail "no question"
+  click_at "$(point child Frage Button "$1" | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
+  probe gone 10 Frage || fail "the question did not close"
+}
+click_at "$(button "$editor" 1 6)"  # ToolButton6: delete the selected speech text
+answer 0
+wait_for 10 "a speech text deleted" counts_are "$editor" "2 1"
+click_at "$(button "$editor" 2 9)"  # ToolButton9: delete the selected emote
+answer 0
+wait_for 10 "the emote deleted" counts_are "$editor" "2 0"
+click_at "$(button "$editor" 0 10)"  # ToolButton10: a new list; the changes are not saved
+answer 1
+wait_for 10 "the lists emptied" counts_are "Bearbeitung der Macros" "0 0"
+click_at "$(button "Bearbeitung der Macros" 0 1)"  # ToolButton1: load a macro file
+focus_left_new_list() { [ "$(probe focus)" != "Bearbeitung der Macros" ]; }
+wait_for 15 "the open dialog" focus_left_new_list
+xdotool type --delay 20 "$(windows_path "$macros")"
+xdotool key Return
+probe wait 15 "$editor" || fail "the macro file was not loaded"
+wait_for 10 "the loaded lists" counts_are "$editor" "3 1"
+cmp -s "$macros" "$work/expected-macros" || fail "loading changed the macro file"
+click_at "$(button "$editor" 0 3)"  # ToolButton3: Abbruch; nothing changed since the load
 probe gone 10 "$editor" || fail "the editor did not close"
 expect "the main window after the editor" "$(probe style "$main" | cut -d' ' -f6)" "enabled=yes"
+
+# --- From here openbox manages the windows, so there is a list of them as a task bar shows it,
+# and the user's switching goes through the window manager.
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for 15 "the window manager" wm_running
 
 # --- The foreground watch: with no window of the watch list in front the main window is parked
 # off screen, and it comes back to its place when one is in front again.
@@ -254,8 +329,21 @@ wine "$standin" --record "$(windows_path "$work/other.txt")" --class Notizen --t
 pids+=($!)
 probe wait 30 Notizen || fail "the other program did not start"
 probe front Notizen
-wait_for 15 "the main window parked" frame_is "-5000 -5000 330 420"
+# Parked, it is out of sight and still listed (Wine would forget a window wholly off the
+# screens, so there it is minimised as well).
+out_of_sight() {
+  local x y w h
+  read -r x y w h <<<"$(probe frame "$main")"
+  [ -n "$h" ] && ((x + w <= 0 || y + h <= 0))
+}
+parked() { out_of_sight && listed "$main"; }
+wait_for 15 "the main window parked, out of sight and listed by the window manager" parked
 probe front "Ultima Online"
+on_screen
+# Switched to by the user (task bar, Alt+Tab), the parked window comes back to its place.
+probe front Notizen
+wait_for 15 "the main window parked again" parked
+xdotool windowactivate "$(xdotool search --name "^$main\$" | head -1)" 2>/dev/null || true
 on_screen
 
 # --- Closing through ToolButton10 stores the frame as it stands and the macro file.

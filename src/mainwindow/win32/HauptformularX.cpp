@@ -35,6 +35,27 @@ POINT workspaceOffset(HWND window) {
   return {monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top};
 }
 
+// Wine's own programs carry this export of ntdll; Windows' ntdll has none.
+bool runningUnderWine() {
+  static const bool wine = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+bool offAllScreens(const RECT& frame) { return MonitorFromRect(&frame, MONITOR_DEFAULTTONULL) == nullptr; }
+
+BOOL CALLBACK findShownOwned(HWND window, LPARAM owner) {
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != reinterpret_cast<HWND>(owner)) return TRUE;
+  SetLastError(ERROR_SUCCESS);
+  return FALSE;
+}
+
+// Whether a window the main window owns is shown, such as a message box over it.
+bool ownsShownWindow(HWND owner) {
+  SetLastError(ERROR_NOT_FOUND);
+  EnumThreadWindows(GetCurrentThreadId(), findShownOwned, reinterpret_cast<LPARAM>(owner));
+  return GetLastError() == ERROR_SUCCESS;
+}
+
 std::string programFolder() {
   char path[MAX_PATH * 4] = {};
   const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -271,7 +292,13 @@ RECT THauptformular::frame() const {
 
 void THauptformular::setFrame(const RECT& frame) {
   sizingByProgram_ = true;
-  if (IsIconic(handle()) || IsZoomed(handle())) {
+  // Restored by the user meanwhile, a parked window stands off the screens until the watch
+  // moves it back: moves from there are plain ones.
+  if (!IsIconic(handle())) parkedOutOfSight_ = false;
+  if (runningUnderWine() && (parkedOutOfSight_ || (offAllScreens(frame) && !offAllScreens(this->frame()) &&
+                                                    !ownsShownWindow(handle())))) {
+    parkOutOfSightUnderWine(frame);
+  } else if (IsIconic(handle()) || IsZoomed(handle())) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     GetWindowPlacement(handle(), &placement);
@@ -284,6 +311,28 @@ void THauptformular::setFrame(const RECT& frame) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   sizingByProgram_ = false;
+}
+
+// Wine unmaps a window that stands wholly off the screens, and the window manager forgets it:
+// no task-bar entry, no switching to it, no close request. So under Wine a window sent off the
+// screens is minimised as well, with that frame as its normal one: it stays out of sight and
+// listed, and the user can switch to it. It counts as in its normal state meanwhile, so the
+// watch brings it back as on Windows; a frame on a screen shows it again, without activating it.
+// When the user switches to it, the system restores it and the watch's next tick moves it back.
+// Only under Wine: on Windows a window off the screens keeps its task-bar button as it is. Not
+// while a message box of the window is open: the window manager would hide it with its owner,
+// and the user could not answer it. The box is listed itself, and when it closes the window is
+// active again and comes back.
+void THauptformular::parkOutOfSightUnderWine(const RECT& frame) {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(handle(), &placement);
+  placement.rcNormalPosition = frame;
+  const POINT offset = workspaceOffset(handle());
+  OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
+  parkedOutOfSight_ = offAllScreens(frame);
+  placement.showCmd = parkedOutOfSight_ ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE;
+  SetWindowPlacement(handle(), &placement);
 }
 
 std::int32_t THauptformular::left() const { return frame().left; }
@@ -302,7 +351,7 @@ void THauptformular::setTop(std::int32_t top) {
 }
 
 kalvox::WindowState THauptformular::state() const {
-  if (IsIconic(handle())) return kalvox::WindowState::Minimized;
+  if (IsIconic(handle()) && !parkedOutOfSight_) return kalvox::WindowState::Minimized;
   if (IsZoomed(handle())) return kalvox::WindowState::Maximized;
   return kalvox::WindowState::Normal;
 }

@@ -83,11 +83,14 @@ class THauptformular : public kalvox::win32ui::Win32Window, private kalvox::main
 
   RECT frame() const;
   void setFrame(const RECT& frame);
+  void parkOutOfSightUnderWine(const RECT& frame);
 
   kalvox::mainwindow::MainWindowLogic logic_;
   std::function<void()> Macrobearbeitung;
   kalvox::LineList lines_;
   bool sizingByProgram_ = false;
+  // Under Wine: minimised because its frame lies off the screens (see parkOutOfSightUnderWine).
+  bool parkedOutOfSight_ = false;
 
   // Controls, named as the window's designer named them.
   kalvox::win32ui::CaptionStrip Panel1;

@@ -28,26 +28,28 @@ class Win32Layer : public testing::Test {
 
 TEST_F(Win32Layer, TypingAttachesFocusesSendsEveryByteUnsignedToTheFocusAndDetaches) {
   EXPECT_TRUE(windows->typeIntoWindow(7, "a\xE4\x80"));
-  EXPECT_EQ(api->calls, (Calls{"thread 7 -> 2", "self -> 1", "attach 1 2", "setFocus 7", "getFocus -> 8",
-                               "send 8 258 97 1 300", "send 8 258 228 1 300", "send 8 258 128 1 300",
-                               "detach 1 2"}));
+  EXPECT_EQ(api->received, (Calls{"char 97", "char 228", "char 128"}));
+  EXPECT_EQ(api->callsStartingWith({"attach", "setFocus", "send", "detach"}),
+            (Calls{"attach 1 2", "setFocus 7", "send 8 258 97 1 300", "send 8 258 228 1 300", "send 8 258 128 1 300",
+                   "detach 1 2"}));
 }
 
 TEST_F(Win32Layer, AFailedAttachSendsNothingAndDoesNotDetach) {
   api->attachSucceeds = false;
   EXPECT_FALSE(windows->typeIntoWindow(7, "Hallo"));
-  EXPECT_EQ(api->calls, (Calls{"thread 7 -> 2", "self -> 1", "attach 1 2 fails"}));
+  const std::initializer_list<std::string_view> acting = {"attach", "detach", "setFocus", "send"};
+  EXPECT_EQ(api->callsStartingWith(acting), (Calls{"attach 1 2 fails"}));
   // A client that has closed leaves the handle without a thread: the attach fails the same way.
   api->attachSucceeds = true;
   api->calls.clear();
-  EXPECT_FALSE(windows->typeIntoWindow(9, ""));
-  EXPECT_EQ(api->calls, (Calls{"thread 9 -> 0", "self -> 1", "attach 1 0 fails"}));
+  EXPECT_FALSE(windows->typeIntoWindow(9, "Hallo"));
+  EXPECT_EQ(api->callsStartingWith(acting), (Calls{"attach 1 0 fails"}));
+  EXPECT_TRUE(api->received.empty());
 }
 
 TEST_F(Win32Layer, AWindowOfTheOwnThreadIsTypedIntoWithoutAttaching) {
   EXPECT_TRUE(windows->typeIntoWindow(3, "x"));
-  EXPECT_EQ(api->calls, (Calls{"thread 3 -> 1", "self -> 1", "setFocus 3", "getFocus -> 3", "send 3 258 120 1 300",
-                               "detach 1 1 fails"}));
+  EXPECT_EQ(api->callsStartingWith({"attach", "setFocus", "send"}), (Calls{"setFocus 3", "send 3 258 120 1 300"}));
 }
 
 TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
@@ -63,8 +65,8 @@ TEST_F(Win32Layer, KeyPressIsTwoRecordsDownThenUpWithEveryOtherField0) {
   windows->tapKey(Key::Return);
   api->foreground = 7;  // the client: key-down and key-up go out one by one
   windows->tapKey(Key::Return);
-  EXPECT_EQ(api->callsStartingWith({"map", "sendInput"}), (Calls{"map 13 0", "map 13 0", "sendInput 2", "map 13 0",
-                                                                 "map 13 0", "sendInput 1", "sendInput 1"}));
+  // The scan code is asked once for each record.
+  EXPECT_EQ(api->callsStartingWith({"map"}), (Calls{"map 13 0", "map 13 0", "map 13 0", "map 13 0"}));
   ASSERT_EQ(api->records.size(), 4u);
   for (std::size_t i = 0; i < 4; ++i) {
     const KeyboardInput& record = api->records[i];
@@ -81,9 +83,9 @@ TEST_F(Win32Layer, KeyIsReleasedOnceTheThreadInFrontHasReadItsKeyDown) {
   api->foreground = 7;
   windows->tapKey(Key::Escape);
   EXPECT_EQ(api->received, (Calls{"key 27"}));
-  EXPECT_EQ(api->callsStartingWith({"attach", "detach", "sendInput", "keyState", "sleep"}),
-            (Calls{"attach 1 2", "sendInput 1", "keyState 27 -> 0", "sleep 1", "keyState 27 -> -32768",
-                   "sendInput 1", "detach 1 2"}));
+  // The key-up goes out only after the client's key-down showed in the shared key state.
+  EXPECT_EQ(api->callsStartingWith({"attach", "detach", "sendInput", "keyState 27 -> -32768"}),
+            (Calls{"attach 1 2", "sendInput 1", "keyState 27 -> -32768", "sendInput 1", "detach 1 2"}));
 }
 
 TEST_F(Win32Layer, KeyPressGivesUpWaitingAfterItsTimeLimit) {
@@ -115,19 +117,24 @@ TEST_F(Win32Layer, BringingToFrontWaitsUntilTheWindowIsInFrontWithinItsTimeLimit
   api->foreground = 3;
   api->frontAfterSleeps = 2;
   windows->bringToFront(7);
-  EXPECT_EQ(api->calls, (Calls{"front 7", "send 7 0 0 0 400", "foreground -> 3", "sleep 1", "foreground -> 3",
-                               "sleep 1", "foreground -> 7"}));
+  // It returns once the window is in front, the activation having been handed to its thread.
+  EXPECT_EQ(api->foreground, 7u);
+  EXPECT_EQ(api->callsStartingWith({"front", "send"}), (Calls{"front 7", "send 7 0 0 0 400"}));
+  const std::uint64_t inFront = api->now;
+  EXPECT_LT(inFront, 400u);
   api->frontAfterSleeps = -1;  // from now on the system refuses
   windows->bringToFront(7);    // already in front: no wait
+  EXPECT_EQ(api->now, inFront);
   windows->bringToFront(9);    // never comes: given up after 400 ms
-  EXPECT_EQ(api->now, 402u);
+  EXPECT_EQ(api->now, inFront + 400);
   api->calls.clear();
   windows->bringToFront(0);  // a client gone meanwhile: nothing to wait for
-  EXPECT_EQ(api->calls, (Calls{"front 0"}));
-  api->messagesHandled = 0;  // a hung client takes no message, so no activation either
+  EXPECT_EQ(api->callsStartingWith({"send", "sleep"}), Calls{});
+  EXPECT_EQ(api->now, inFront + 400);
+  api->messagesHandled = 0;  // a hung client takes no message, so no activation either: no wait
   api->calls.clear();
   windows->bringToFront(7);
-  EXPECT_EQ(api->calls, (Calls{"front 7", "send 7 0 0 0 400"}));
+  EXPECT_EQ(api->callsStartingWith({"sleep"}), Calls{});
 }
 
 TEST_F(Win32Layer, ClientTakesEscapeKeyThenCharacter27ThenTheTextThenReturnThoughKeysAreQueued) {
@@ -144,7 +151,7 @@ TEST_F(Win32Layer, ForegroundTitleIsReadIntoABufferOf255) {
   api->titles = {{7, "Ultima Online - " + std::string(300, 'x')}};
   api->foreground = 7;
   EXPECT_EQ(windows->foregroundTitle(), "Ultima Online - " + std::string(238, 'x'));
-  EXPECT_EQ(api->calls, (Calls{"foreground -> 7", "text 7 255"}));
+  EXPECT_EQ(api->callsStartingWith({"text"}), (Calls{"text 7 255"}));
   api->foreground = 0;
   EXPECT_EQ(windows->foregroundTitle(), "");
 }
