@@ -151,29 +151,6 @@ TEST_F(MainWindow, MissingMacroFileGivesTheNoticeWithTheFullPath) {
   EXPECT_TRUE(window.timerRunning);
 }
 
-TEST_F(MainWindow, SettingThatIsNoNumberIsReportedCountsAsZeroAndTheRestIsStillRead) {
-  const std::string file = macroFile();
-  struct Case {
-    std::string options;
-    std::string errorText;
-  };
-  for (const Case& c :
-       {Case{"X|abc\r\nY|40\r\nBreite|400\r\nH\xF6he|300\r\n", "'abc' ist kein g\xFCltiger Integerwert."},
-        Case{"X|10\r\nY|40\r\nBreite|400\r\nH\xF6he|\r\n", "'' ist kein g\xFCltiger Integerwert."}}) {
-    dialogs.shown.clear();
-    storeOptions(c.options + "Dateiname|" + file + "\r\n");
-    logic.formShow(dataDir());
-    ASSERT_EQ(dialogs.texts(), Lines{c.errorText});
-    EXPECT_EQ(dialogs.shown[0].title, "Kalvox 5.2");
-    EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Error);
-    EXPECT_EQ(window.top_, 40);
-    EXPECT_EQ(window.width_, 400);
-    EXPECT_EQ(state.MacroFile, file);
-    EXPECT_EQ(window.shownLines(), (Lines{"Hallo", "Tsch\xFC\xDF"}));
-  }
-  EXPECT_EQ(window.height_, 175);  // the empty height counted as 0, raised to the least size
-}
-
 // --- Close ---
 
 TEST_F(MainWindow, CloseWritesTheFiveSettingsInOrder) {
@@ -202,22 +179,6 @@ TEST_F(MainWindow, CloseWhileParkedStoresThePlaceTheWindowComesBackTo) {
   ASSERT_EQ(window.left_, -5000);
   logic.formCloseQuery();
   EXPECT_EQ(readBytes(options()).substr(0, 13), "X|220\r\nY|80\r\n");
-}
-
-TEST_F(MainWindow, CloseThatCannotWriteRaisesAnErrorNamingTheFileAndTheReason) {
-  // The data folder's name is taken by a file, so no options file can be made in it.
-  writeBytes(dir.file("Kalvox"), "");
-  state.DataDir = dataDir();
-  state.MacroFile = "0";
-  try {
-    logic.formCloseQuery();
-    FAIL() << "the close went through";
-  } catch (const FileError& error) {
-    const std::string text = error.what();
-    EXPECT_NE(text.find(options()), std::string::npos) << text;
-    EXPECT_NE(text.find("kann nicht erstellt werden. "), std::string::npos) << text;
-    EXPECT_GT(text.size(), text.find("werden. ") + 8) << "no reason given: " << text;
-  }
 }
 
 TEST(SettingsNotWrittenText, NamesTheFileWhenTheErrorDoesNot) {

@@ -6,8 +6,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "ChildSaver.h"
 #include "FakeMainWindow.h"
@@ -58,10 +60,34 @@ struct MacroCase {
   const char* name;
   std::function<void(const std::string& path)> make;  // makes what stands at the path
   const char* errorPart;                              // in the open error's text; "" for none
-  std::vector<std::string> speech, emote;             // the lists read
+  std::vector<std::string> speech, emote;             // the editor's lists read
+  std::vector<std::string> speechView;                // the main window's speech view
 };
 
 class BadMacroFile : public testing::TestWithParam<MacroCase> {};
+
+TEST_P(BadMacroFile, TheMainWindowShowsTheSameErrorOrItsViewOfTheLines) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const std::string path = dir.file("held.mpd");
+  c.make(path);
+  AppState app;
+  app.Hauptformular.MacroFile = path;
+  FakeMainWindow window;
+  window.setLines({"vorher"});
+  ScriptedDialogs dialogs;
+  RecordingWindowSystem windows;
+  MainWindowLogic logic(app.Hauptformular, window, dialogs, windows);
+  const std::string error = errorOf([&] { logic.switchView(); });
+  if (*c.errorPart) {
+    EXPECT_EQ(error.rfind("Datei " + path + " kann nicht ge\xF6" "ffnet werden. ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+  } else {
+    EXPECT_EQ(error, "");
+  }
+  EXPECT_EQ(window.shownLines(), c.speechView);
+  EXPECT_EQ(window.selected, c.speechView.empty() ? -1 : 0);
+}
 
 TEST_P(BadMacroFile, LoadEndsWithAClearErrorOrTheLinesAndSavesThemBackUnchanged) {
   const auto& c = GetParam();
@@ -98,15 +124,15 @@ const std::string kInvalid = "\x81\x8D\x8F\x90\x9D \xC0\xC1\xF5\xFF \xED\xA0\x80
 
 INSTANTIATE_TEST_SUITE_P(, BadMacroFile, testing::Values(
     MacroCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); writeBytes(p + "/x", "x"); },
-              "Der Pfad ist ein Ordner", {}, {}},
-    MacroCase{"Missing", [](const std::string&) {}, "Die Datei oder der Ordner existiert nicht", {}, {}},
-    MacroCase{"ZeroBytes", [](const std::string& p) { writeBytes(p, ""); }, "", {}, {}},
-    MacroCase{"OnlyNuls", [](const std::string& p) { writeBytes(p, std::string(4096, '\0')); }, "", {}, {}},
+              "Der Pfad ist ein Ordner", {}, {}, {}},
+    MacroCase{"Missing", [](const std::string&) {}, "Die Datei oder der Ordner existiert nicht", {}, {}, {}},
+    MacroCase{"ZeroBytes", [](const std::string& p) { writeBytes(p, ""); }, "", {}, {}, {}},
+    MacroCase{"OnlyNuls", [](const std::string& p) { writeBytes(p, std::string(4096, '\0')); }, "", {}, {}, {}},
     MacroCase{"TenMebibyteLine", [](const std::string& p) { writeBytes(p, tenMebibyteLine()); }, "",
-              {tenMebibyteLine()}, {}},
+              {tenMebibyteLine()}, {}, {tenMebibyteLine()}},
     MacroCase{"InvalidInEveryEncoding",
               [](const std::string& p) { writeBytes(p, kInvalid + "\r\n:" + kInvalid + "\n\xEF\xBB\xBF: x\r"); }, "",
-              {kInvalid, "\xEF\xBB\xBF: x"}, {":" + kInvalid}}),
+              {kInvalid, "\xEF\xBB\xBF: x"}, {":" + kInvalid}, {kInvalid, ":" + kInvalid}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BadMacroFileAccess, AnUnreadableFileIsTheOpenErrorAndStaysAsItWas) {
@@ -127,31 +153,6 @@ TEST(BadMacroFileAccess, AnUnreadableFileIsTheOpenErrorAndStaysAsItWas) {
   EXPECT_EQ(status, 0);
   chmod(path.c_str(), 0644);
   EXPECT_EQ(readBytes(path), "Hallo\r\n: winkt\r\n");
-}
-
-TEST(BadMacroFileAccess, AFileDeletedAfterStartIsTheMissingNoticeInTheEditorAndTheOpenErrorInTheView) {
-  TempDir dir;
-  const std::string path = dir.file("weg.mpd");
-  writeBytes(path, "Hallo\r\n");
-  AppState app;
-  FakeMainWindow window;
-  ScriptedDialogs dialogs;
-  RecordingWindowSystem windows;
-  MainWindowLogic logic(app.Hauptformular, window, dialogs, windows);
-  Optionen_speichern(dir.path(), key::Dateiname, path);
-  logic.formShow(dir.path());
-  ASSERT_EQ(window.shownLines(), std::vector<std::string>{"Hallo"});
-  std::filesystem::remove(path);
-
-  const std::string error = errorOf([&] { logic.switchView(); });
-  EXPECT_EQ(error.rfind("Datei " + path + " kann nicht ge\xF6" "ffnet werden. Die Datei oder der Ordner existiert nicht", 0), 0u);
-  EXPECT_TRUE(window.lines_.empty());
-
-  MacroEditor editor(app, dialogs);
-  editor.open();
-  EXPECT_EQ(dialogs.texts().back(), "Die Datei " + path + " existiert nicht mehr und kann nicht geladen werden!");
-  EXPECT_EQ(app.Hauptformular.MacroFile, "0");
-  EXPECT_FALSE(std::filesystem::exists(path)) << "nothing was created in its place";
 }
 
 TEST(BadMacroFileAccess, AFullDiskDuringSaveIsTheWriteErrorAndTheOldFileStaysWhole) {
@@ -183,7 +184,9 @@ TEST(BadMacroFileAccess, AFullDiskDuringSaveIsTheWriteErrorAndTheOldFileStaysWho
 
 class Settings : public testing::Test {
  protected:
-  std::string dataDir() const { return dir.file("Kalvox/"); }
+  // Under a folder with a UTF-8 name, which the error texts show by its characters.
+  std::string dataDir() const { return dir.file("J\xC3\xBCrgen/Kalvox/"); }
+  std::string shownDataDir() const { return dir.file("J\xFCrgen/Kalvox/"); }
   void start() { startError = errorOf([&] { logic.formShow(dataDir()); }); }
   std::string close() { return errorOf([&] { logic.formCloseQuery(); }); }
 
@@ -208,16 +211,21 @@ class BadOptionsFile : public Settings, public testing::WithParamInterface<Optio
 TEST_P(BadOptionsFile, StartReportsWhatIsNotANumberAndGoesOnAndCloseKeepsForeignLines) {
   const auto& c = GetParam();
   std::filesystem::create_directories(dataDir());
-  const std::string content = std::string(c.content) + "Dateiname|0\r\nFremd|bleibt\r\n";
+  const std::string macroFile = dir.file("held.mpd");
+  writeBytes(macroFile, "Hallo\r\n: winkt\r\n");
+  const std::string content = std::string(c.content) + "Dateiname|" + macroFile + "\r\nFremd|bleibt\r\n";
   writeBytes(optionsFilePath(dataDir()), content);
   start();
   EXPECT_EQ(startError, "");
-  std::vector<std::string> shown;
-  for (const auto& message : dialogs.shown) shown.push_back(message.text);
-  EXPECT_EQ(shown, c.shownErrors);
+  EXPECT_EQ(dialogs.texts(), c.shownErrors);
+  for (const auto& message : dialogs.shown) {
+    EXPECT_EQ(message.title, "Kalvox 5.2");
+    EXPECT_EQ(message.icon, MessageIcon::Error);
+  }
   EXPECT_EQ((std::vector{window.left_, window.top_, window.width_, window.height_}),
             (std::vector{c.left, c.top, c.width, c.height}));
-  EXPECT_EQ(app.Hauptformular.MacroFile, "0") << "the start-up went on to the file name";
+  EXPECT_EQ(app.Hauptformular.MacroFile, macroFile) << "the start-up did not go on to the file name";
+  EXPECT_EQ(window.shownLines(), std::vector<std::string>{"Hallo"});
   EXPECT_EQ(readBytes(optionsFilePath(dataDir())), content) << "the start changed the file";
   EXPECT_EQ(close(), "");
   const std::string after = readBytes(optionsFilePath(dataDir()));
@@ -234,46 +242,75 @@ INSTANTIATE_TEST_SUITE_P(, BadOptionsFile, testing::Values(
                 {"'2147483648' ist kein g\xFCltiger Integerwert.", "'-2147483649' ist kein g\xFCltiger Integerwert.",
                  "'99999999999999999999' ist kein g\xFCltiger Integerwert."},
                 0, 0, 301, 400},
+    OptionsCase{"EmptyHeight", "X|10\r\nY|40\r\nBreite|400\r\nH\xF6he|\r\n",
+                {"'' ist kein g\xFCltiger Integerwert."}, 10, 40, 400, 175},
     OptionsCase{"NegativeSizes", "X|10\r\nY|20\r\nBreite|-500\r\nH\xF6he|-2147483648\r\n", {}, 10, 20, 301, 175},
     OptionsCase{"BarsOnly", "|\r\n||\r\n|X|5\r\n", {}, 0, 0, 301, 175}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Settings, AFolderInTheOptionsFilesPlaceReadsAsNoFileAndCloseReportsItAndStaysOpen) {
-  std::filesystem::create_directories(optionsFilePath(dataDir()));
-  writeBytes(optionsFilePath(dataDir()) + "/drin", "x");
-  start();
-  EXPECT_EQ(startError, "");
-  const std::string error = close();
-  EXPECT_NE(error.find(optionsFilePath(dataDir())), std::string::npos) << error;
-  EXPECT_NE(error.find("Der Pfad ist ein Ordner"), std::string::npos) << error;
-  EXPECT_EQ(readBytes(optionsFilePath(dataDir()) + "/drin"), "x");
+// --- What stands where the data folder or the options file belongs ---
+
+// Every file and folder under a folder, with the files' content.
+std::map<std::string, std::string> tree(const std::string& folder) {
+  std::map<std::string, std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    found[entry.path().string()] = entry.is_directory() ? "(Ordner)" : readBytes(entry.path().string());
+  }
+  return found;
 }
 
-TEST_F(Settings, AFileInTheDataFoldersPlaceIsReportedAtCloseAndLeftAlone) {
-  writeBytes(dir.file("Kalvox"), "keine Ordner");
-  start();
-  EXPECT_EQ(startError, "");
-  EXPECT_EQ(window.width_, 301);
-  const std::string error = close();
-  EXPECT_NE(error.find("kann nicht erstellt werden"), std::string::npos) << error;
-  EXPECT_NE(error.find("Ein Teil des Pfades ist kein Ordner"), std::string::npos) << error;
-  EXPECT_EQ(readBytes(dir.file("Kalvox")), "keine Ordner");
-}
+struct PlaceCase {
+  const char* name;
+  std::function<void(const std::string& dataDir)> make;  // the data folder's path without the last "/"
+  const char* reason;                                     // why the close cannot write, as it says
+  bool readOnlyParent;                                    // the folder above cannot be written in
+};
 
-TEST_F(Settings, AReadOnlyParentIsReportedAtCloseAndNothingIsCreated) {
-  chmod(dir.path().c_str(), 0555);
-  const int status = asUnprivilegedChild([&] {
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class BadSettingsPlace : public Settings, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(BadSettingsPlace, StartGoesOnAndCloseNamesTheFileAndWhyAndStaysOpen) {
+  const auto& c = GetParam();
+  std::string folder = dataDir();
+  folder.pop_back();
+  c.make(folder);
+  const auto before = tree(dir.path());
+  const std::string expected =
+      "Datei \"" + shownDataDir() + "Optionen.dat\" kann nicht erstellt werden. " + c.reason;
+  const auto startAndClose = [&] {
     start();
     const std::string error = close();
-    if (error.find("kann nicht erstellt werden") == std::string::npos) std::fprintf(stderr, "%s\n", error.c_str());
-    // The data folder could not be made, so the file cannot be created in it.
-    return startError.empty() && error.find("kann nicht erstellt werden") != std::string::npos &&
-           error.find("Die Datei oder der Ordner existiert nicht") != std::string::npos;
-  });
-  chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(folderEntries(dir.path()).empty());
+    if (startError.empty() && window.width_ == 301 && error == expected) return true;
+    std::fprintf(stderr, "start: %s\nclose: %s\n", startError.c_str(), error.c_str());
+    return false;
+  };
+  if (c.readOnlyParent) {
+    chmod(dir.path().c_str(), 0555);
+    EXPECT_EQ(asUnprivilegedChild(startAndClose), 0) << "wanted: " << expected;
+    chmod(dir.path().c_str(), 0755);
+  } else {
+    EXPECT_TRUE(startAndClose()) << "wanted: " << expected;
+  }
+  EXPECT_EQ(tree(dir.path()), before) << "a file or folder changed";
 }
+
+INSTANTIATE_TEST_SUITE_P(, BadSettingsPlace, testing::Values(
+    PlaceCase{"OptionsFileIsAFolder",
+              [](const std::string& d) {
+                std::filesystem::create_directories(d + "/Optionen.dat");
+                writeBytes(d + "/Optionen.dat/drin", "x");
+              },
+              "Der Pfad ist ein Ordner", false},
+    PlaceCase{"DataFolderIsAFile",
+              [](const std::string& d) {
+                std::filesystem::create_directories(std::filesystem::path(d).parent_path());
+                writeBytes(d, "keine Ordner");
+              },
+              "Ein Teil des Pfades ist kein Ordner", false},
+    // The data folder cannot be made, so the file cannot be created in it.
+    PlaceCase{"ParentReadOnly", [](const std::string&) {}, "Die Datei oder der Ordner existiert nicht", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, TwoProgramsClosingAtOnceLeaveEveryLineWholeWithOneOfTheirValues) {
   constexpr int kCloses = 150;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 
@@ -23,6 +24,27 @@ inline pid_t forkChild(const std::function<void()>& body) {
     }
     _exit(0);
   }
+  return pid;
+}
+
+// Forks a child as forkChild does and returns once the child has begun body, so that a moment
+// timed from the return falls into body and not into the child's start-up, however slowly the
+// system schedules a new process.
+inline pid_t forkStartedChild(const std::function<void()>& body) {
+  int started[2];
+  if (pipe(started) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = forkChild([&] {
+    close(started[0]);
+    const char signal = 1;
+    if (write(started[1], &signal, 1) != 1) _exit(5);
+    close(started[1]);
+    body();
+  });
+  close(started[1]);
+  char signal = 0;
+  while (read(started[0], &signal, 1) < 0 && errno == EINTR) {
+  }
+  close(started[0]);
   return pid;
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <random>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "ChildSaver.h"
@@ -32,11 +34,15 @@ LineList macroLines(std::size_t count, const std::string& tag) {
 }
 
 // The folder's names other than the file itself: what saves left behind.
-std::size_t leftovers(const TempDir& dir, const std::string& fileName) {
-  std::size_t count = 0;
-  for (const auto& name : folderEntries(dir.path())) count += name != fileName;
-  return count;
+std::set<std::string> leftoverNames(const TempDir& dir, const std::string& fileName) {
+  std::set<std::string> names;
+  for (const auto& name : folderEntries(dir.path())) {
+    if (name != fileName) names.insert(name);
+  }
+  return names;
 }
+
+std::size_t leftovers(const TempDir& dir, const std::string& fileName) { return leftoverNames(dir, fileName).size(); }
 
 // How long one call of save takes here, on average.
 std::chrono::microseconds timeOf(const std::function<void()>& save) {
@@ -47,12 +53,19 @@ std::chrono::microseconds timeOf(const std::function<void()>& save) {
 
 struct KillFigures {
   int kills = 0;
-  int leftBehind = 0;    // kills after which a temporary file stood beside the file
+  int midSave = 0;  // kills that left a temporary of their own: the save was under way
   std::size_t mostLeftovers = 0;
 };
 
-// Kills a child that runs saveForever at random moments, spread over a few saves' time, and
-// checks the file after each kill. Every few kills one save runs to its end, which must leave
+// A kill tests the save only when it meets one under way; a good share must, or the test proves
+// little.
+void expectKillsMidSave(const KillFigures& figures) {
+  EXPECT_GE(figures.midSave * 3, figures.kills) << "only " << figures.midSave << " of " << figures.kills
+                                                << " kills met a save under way";
+}
+
+// Kills a child that runs saveForever at random moments, spread over a few saves' time from the
+// moment the child begins, and checks the file after each kill. Every few kills one save runs to its end, which must leave
 // no temporary of any killed save behind.
 KillFigures killRepeatedly(const TempDir& dir, const std::string& fileName, std::chrono::microseconds saveTime,
                            const std::function<void()>& saveForever,
@@ -62,15 +75,17 @@ KillFigures killRepeatedly(const TempDir& dir, const std::string& fileName, std:
   std::uniform_int_distribution<long> moment(0, 3 * std::max<long>(saveTime.count(), 200));
   KillFigures figures;
   for (int i = 0; i < kKills; ++i) {
-    const pid_t child = forkChild(saveForever);
+    const auto before = leftoverNames(dir, fileName);
+    const pid_t child = forkStartedChild(saveForever);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     kill(child, SIGKILL);
     EXPECT_EQ(waitForChild(child), 128 + SIGKILL) << "the saving child ended by itself";
     ++figures.kills;
     checkContent(readBytes(dir.file(fileName)));
-    const std::size_t left = leftovers(dir, fileName);
-    figures.leftBehind += left > 0;
-    figures.mostLeftovers = std::max(figures.mostLeftovers, left);
+    const auto after = leftoverNames(dir, fileName);
+    // Temporaries have fresh random names, so a name not there before is this child's own.
+    figures.midSave += std::any_of(after.begin(), after.end(), [&](const std::string& name) { return !before.contains(name); });
+    figures.mostLeftovers = std::max(figures.mostLeftovers, after.size());
     if (i % 25 == 24) {
       saveOnce();
       EXPECT_EQ(leftovers(dir, fileName), 0u) << "a whole save left temporaries of killed ones";
@@ -104,8 +119,9 @@ TEST(KillDuringSave, AMacroFileIsAlwaysTheOldOrTheNewContentAndNoTemporaryPilesU
   SaveLines(path, second);
   EXPECT_EQ(readBytes(path), secondBytes);
   EXPECT_EQ(leftovers(dir, "gross.mpd"), 0u);
+  expectKillsMidSave(figures);
   std::cout << "macro file of " << firstBytes.size() << " bytes, one save " << saveTime.count() << " us: "
-            << figures.kills << " kills, " << figures.leftBehind << " left a temporary file, at most "
+            << figures.kills << " kills, " << figures.midSave << " met a save under way, at most "
             << figures.mostLeftovers << " at once, none after each whole save; every file whole\n";
 }
 
@@ -131,8 +147,9 @@ TEST(KillDuringSave, TheOptionsFileKeepsEveryLineAndAWholeValue) {
   Optionen_speichern(dir.path(), key::X, "5");
   EXPECT_EQ(optionen_laden(dir.path(), key::X), "5");
   EXPECT_EQ(leftovers(dir, "Optionen.dat"), 0u);
+  expectKillsMidSave(figures);
   std::cout << "options file, one save " << saveTime.count() << " us: " << figures.kills << " kills, "
-            << figures.leftBehind << " left a temporary file, at most " << figures.mostLeftovers
+            << figures.midSave << " met a save under way, at most " << figures.mostLeftovers
             << " at once, none after each whole save; every file whole\n";
 }
 

@@ -1,5 +1,6 @@
-// A save replaces the whole file or nothing: the tests fail writes on purpose and check that the
-// old content survives byte for byte and that no temporary file is left behind.
+// A save replaces the whole file or nothing: the tests fail saves on purpose and check that the
+// old content survives byte for byte and that no temporary file is left behind. (A disk that
+// fills up during the save is a case of the bad-input tests, through the editor's save.)
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,50 +27,6 @@ using test::folderEntries;
 using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
-
-// Makes every write beyond limit bytes fail (as a full disk would) while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t previous_{};
-};
-
-LineList manyLines(std::size_t count) {
-  LineList lines;
-  for (std::size_t i = 0; i < count; ++i) lines.append("Zeile " + std::to_string(i) + " mit etwas Text");
-  return lines;
-}
-
-TEST(AtomicSave, FailedWriteLeavesOldFileWholeAndNoTemporaryFile) {
-  TempDir dir;
-  const std::string path = dir.file("a.mpd");
-  writeBytes(path, "alt\r\n: winkt\r\n");
-  std::string error;
-  {
-    FileSizeLimit limit(4096);
-    try {
-      SaveLines(path, manyLines(10000));
-    } catch (const FileError& e) {
-      error = e.what();
-    }
-  }
-  EXPECT_EQ(error, "Stream-Schreibfehler");
-  EXPECT_EQ(readBytes(path), "alt\r\n: winkt\r\n");
-  EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"a.mpd"});
-}
 
 TEST(AtomicSave, SaveOverAFolderIsACreateErrorAndChangesNothing) {
   TempDir dir;

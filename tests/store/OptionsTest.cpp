@@ -131,16 +131,5 @@ TEST_F(OptionsFile, MissingDataFolderIsCreated) {
   EXPECT_EQ(readBytes(optionsFilePath(dataDir)), "X|5\r\n");
 }
 
-TEST_F(OptionsFile, DataFolderBlockedByAFileGivesTheCreateError) {
-  writeBytes(dir.file("Kalvox"), "ein Datei, kein Ordner");
-  try {
-    Optionen_speichern(dir.file("Kalvox/"), key::X, "5");
-    FAIL() << "no error";
-  } catch (const FileError& e) {
-    EXPECT_NE(std::string(e.what()).find("kann nicht erstellt werden"), std::string::npos) << e.what();
-  }
-  EXPECT_EQ(readBytes(dir.file("Kalvox")), "ein Datei, kein Ordner");
-}
-
 }  // namespace
 }  // namespace kalvox
