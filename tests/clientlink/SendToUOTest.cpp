@@ -58,13 +58,13 @@ TEST_F(SendToUOTest, TheClientGetsEscapeTheEscapeCharacterTheTextAndReturnOrEsca
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::RecordingWindowSystem windows;
-    windows.windowsByClass = c.windowsByClass;
-    windows.bytesTaken = c.bytesTaken;
-    EXPECT_EQ(SendToUO(c.text, windows, dialogs), c.outcome);
-    EXPECT_EQ(windows.received[c.client], c.received);
-    EXPECT_EQ(windows.received.size(), 1u) << "another window received something";
-    EXPECT_EQ(windows.lookUps(), c.lookUps);
+    test::RecordingWindowSystem fresh;
+    fresh.windowsByClass = c.windowsByClass;
+    fresh.bytesTaken = c.bytesTaken;
+    EXPECT_EQ(SendToUO(c.text, fresh, dialogs), c.outcome);
+    EXPECT_EQ(fresh.received[c.client], c.received);
+    EXPECT_EQ(fresh.received.size(), 1u) << "another window received something";
+    EXPECT_EQ(fresh.lookUps(), c.lookUps);
   }
   EXPECT_TRUE(dialogs.shown.empty());
 }

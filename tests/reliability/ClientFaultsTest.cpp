@@ -88,17 +88,19 @@ TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesThe
     // that vanishes between the check and the next key can pass that one character on: never
     // the rest of the line, nor its Return.
     std::size_t leakAllowed;
+    bool closes;
   };
   const Fault faults[] = {
       {"closes after 20 characters", {"--close-after", "20"}, line, 1, SendOutcome::Dropped,
-       [&](const std::string& r) { return receivedPart(r, line, 20, 20, ""); }, 1},
+       [&](const std::string& r) { return receivedPart(r, line, 20, 20, ""); }, 1, true},
       {"hangs after 5 characters", {"--hang-after", "5"}, line, 2, SendOutcome::Sent,
-       [&](const std::string& r) { return receivedPart(r, line, 5, 5, ""); }, 0},
+       [&](const std::string& r) { return receivedPart(r, line, 5, 5, ""); }, 0, false},
       {"hangs at once, and the line needs keys bound anew", {"--hang-after", "0"}, missingFromTheMap, 2,
-       SendOutcome::Sent, [&](const std::string& r) { return r.empty(); }, 0},
+       SendOutcome::Sent, [&](const std::string& r) { return r.empty(); }, 0, false},
       {"loses the focus to a dialog after 10 characters", {"--lose-focus-after", "10"}, longerLine, 1,
        SendOutcome::Dropped,
-       [&](const std::string& r) { return receivedPart(r, longerLine, 10, longerLine.size() - 1, "\x1b"); }, 0},
+       [&](const std::string& r) { return receivedPart(r, longerLine, 10, longerLine.size() - 1, "\x1b"); }, 0,
+       false},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);
@@ -112,6 +114,11 @@ TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesThe
     }
     EXPECT_TRUE(waitFor([&] { return fault.arrived(client->received()); }, 10s))
         << testing::PrintToString(client->received());
+    if (fault.closes) {
+      EXPECT_TRUE(client->process().waitForExit(10s)) << "the client did not close";
+    } else {
+      EXPECT_TRUE(client->process().running());
+    }
     const std::string leaked = receivedBeforeMark(*other);
     EXPECT_LE(leaked.size(), fault.leakAllowed) << testing::PrintToString(leaked);
 
