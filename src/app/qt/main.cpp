@@ -1,5 +1,6 @@
 // The Linux program: starts Qt, creates the three windows once in their fixed order (main
-// window, macro editor, entry dialog), shows the main window and runs until it has closed.
+// window, macro editor, entry dialog), shows the main window and runs until it has closed or the
+// session has ended.
 //
 // A start-up show command (minimised or maximised) has no counterpart on Linux; the window
 // manager decides, and the main window starts shown normally.
@@ -38,6 +39,8 @@ int main(int argc, char* argv[]) {
   Macrobearbeitung->setEingabe(Eingabe.get());
   Macrobearbeitung->emptyMainWindow = [&] { Hauptformular->emptyFileAndList(); };
   Hauptformular->setEditor(Macrobearbeitung.get());
+  // Logging out, shutting down or a closing terminal store the settings as every close does.
+  application.whenSessionEnds([&] { Hauptformular->QueryEndSession(); });
 
   Hauptformular->show();
   const int result = QApplication::exec();
