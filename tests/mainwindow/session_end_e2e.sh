@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # End to end under a virtual X server with a window manager: when the session ends under Kalvox
 # (SIGTERM at shutdown, SIGHUP when its terminal closes), it stores its settings as every close
-# does and ends, also while it is parked off screen or the macro editor is open;
-# when the settings cannot be written it shows the error, and a second signal ends it.
-# Usage: session_end_e2e.sh path/to/kalvox path/to/kalvox-standin-x11
+# does and ends, also while it is parked off screen or the macro editor is open; when the
+# settings cannot be written it shows the error, and a second signal ends it. Asked to save by
+# the session manager before a log-out, it stores them and goes on.
+# Usage: session_end_e2e.sh path/to/kalvox path/to/kalvox-standin-x11 path/to/kalvox-standin-sm
 set -euo pipefail
-kalvox=$1 standin=$2
+kalvox=$1 standin=$2 sessionManager=$3
 source "$(dirname "$0")/../../tools/headless-session.sh"
 
 work=$(mktemp -d)
@@ -20,6 +21,7 @@ session_fail() {
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 geometry_is() { [ "$(outer_geometry "$main")" = "$1" ]; }
 position_is() { [ "$(outer_geometry "$main" | cut -d' ' -f1-2)" = "$1" ]; }
+size_is_not() { [ "$(outer_geometry "$main" | cut -d' ' -f3-4)" != "$1" ]; }
 position_is_not() { [ "$(outer_geometry "$main" | cut -d' ' -f1-2)" != "$1" ]; }
 windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 at_least_windows() { [ "$(windows_named "$1")" -ge "$2" ]; }
@@ -107,5 +109,23 @@ mkdir "$options"  # in the way of the file
 kill -TERM "$kalvoxPid"
 wait_for 10 "the error box" at_least_windows '^Kalvox 5\.2$' 2
 has_ended "$kalvoxPid" && session_fail "Kalvox ended without waiting for its error box"
+end_with TERM
+rmdir "$options"
+# --- Logging out of a desktop with a session manager: asked to save, Kalvox stores the settings
+# and goes on, as the user may still cancel the log-out.
+session_spawn "$work/sm.out" "$sessionManager" --log "$work/sm.log"
+smPid=${session_pids[-1]}
+wait_for 10 "the session manager" grep -q '^listening ' "$work/sm.log"
+export SESSION_MANAGER=$(sed -n 's/^listening //p' "$work/sm.log")
+start_kalvox
+unset SESSION_MANAGER
+wait_for 10 "Kalvox registered with the session manager" grep -qx registered "$work/sm.log"
+xdotool windowsize --sync "$main" 360 500
+wait_for 5 "the new size" size_is_not "330 420"
+frame=$(outer_geometry "$main")
+kill -USR1 "$smPid"
+wait_for 10 "Kalvox's answer to the session manager" grep -qx 'save-done 1' "$work/sm.log"
+expect_stored "$frame" "the session manager's request to save"
+has_ended "$kalvoxPid" && session_fail "Kalvox ended on the request to save"
 end_with TERM
 echo "session end: passed"
