@@ -55,8 +55,9 @@ end_with() {
 }
 
 # The options file holds the frame as it stood (read before the signal) and the macro file.
+# Usage: expect_stored "LEFT TOP WIDTH HEIGHT" WHEN [MACROFILE]
 expect_stored() {
-  printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' $1 "$macros" >"$work/expected-options"
+  printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' $1 "${3:-$macros}" >"$work/expected-options"
   cmp -s "$options" "$work/expected-options" || session_fail "$2: options file: $(od -c "$options" | head -5)"
 }
 
@@ -111,6 +112,14 @@ wait_for 10 "the error box" at_least_windows '^Kalvox 5\.2$' 2
 has_ended "$kalvoxPid" && session_fail "Kalvox ended without waiting for its error box"
 end_with TERM
 rmdir "$options"
+# --- Shutting down while the start-up's notice of a missing macro file waits for the user.
+printf 'X|150\r\nY|120\r\nBreite|330\r\nH\xf6he|420\r\nDateiname|%s\r\n' "$work/Weg.mpd" >"$options"
+XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 session_spawn "$work/kalvox.log" "$kalvox"
+kalvoxPid=${session_pids[-1]}
+wait_for 15 "the notice" has_window '^Kalvox Hinweis$'
+end_with TERM
+expect_stored "150 120 330 420" "SIGTERM during the start-up notice" "$work/Weg.mpd"
+
 # --- Logging out of a desktop with a session manager: asked to save, Kalvox stores the settings
 # and goes on, as the user may still cancel the log-out.
 session_spawn "$work/sm.out" "$sessionManager" --log "$work/sm.log"

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <QTimer>
+
 #include "EingabeX.h"
 #include "HauptformularX.h"
 #include "KalvoxApplication.h"
@@ -42,7 +44,9 @@ int main(int argc, char* argv[]) {
   // Logging out, shutting down or a closing terminal store the settings as every close does.
   application.whenSessionEnds([&] { Hauptformular->QueryEndSession(); });
 
-  Hauptformular->show();
+  // Shown from the event loop, so that all the start-up does, its notices included, runs inside it
+  // and a signal that ends the session meanwhile ends the program.
+  QTimer::singleShot(0, Hauptformular.get(), [&] { Hauptformular->show(); });
   const int result = QApplication::exec();
   // The windows are destroyed with the program, the dialogs before the window that owns them.
   Eingabe.reset();
