@@ -112,6 +112,7 @@ wait_for 10 "the error box" at_least_windows '^Kalvox 5\.2$' 2
 has_ended "$kalvoxPid" && session_fail "Kalvox ended without waiting for its error box"
 end_with TERM
 rmdir "$options"
+
 # --- Shutting down while the start-up's notice of a missing macro file waits for the user.
 printf 'X|150\r\nY|120\r\nBreite|330\r\nH\xf6he|420\r\nDateiname|%s\r\n' "$work/Weg.mpd" >"$options"
 XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 session_spawn "$work/kalvox.log" "$kalvox"
