@@ -151,6 +151,10 @@ void THauptformular::FormCloseQuery(QCloseEvent* event) {
   event->accept();
 }
 
+void THauptformular::QueryEndSession() {
+  run([this] { logic_.formCloseQuery(); });
+}
+
 void THauptformular::FormResize() { logic_.formResize(); }
 
 void THauptformular::ToolButton1Click() { logic_.editMacros(); }

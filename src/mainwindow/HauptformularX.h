@@ -34,6 +34,9 @@ class THauptformular : public QWidget, private kalvox::mainwindow::MainWindowCon
   // Empties the file-name bar and the list (the editor does so when the macro file is gone).
   void emptyFileAndList() { logic_.emptyFileAndList(); }
   kalvox::ui::FrameGeometry& frame() { return frame_; }
+  // The session ends under the program (logging out, shutting down): the settings are stored as
+  // on every close, and an error shows in the general error box.
+  void QueryEndSession();
 
   // Controls, named as the window's designer named them.
   kalvox::ui::CaptionStrip* Panel1;

@@ -1,11 +1,14 @@
 // The Linux program: starts Qt, creates the three windows once in their fixed order (main
-// window, macro editor, entry dialog), shows the main window and runs until it has closed.
+// window, macro editor, entry dialog), shows the main window and runs until it has closed or the
+// session has ended.
 //
 // A start-up show command (minimised or maximised) has no counterpart on Linux; the window
 // manager decides, and the main window starts shown normally.
 
 #include <cstdlib>
 #include <memory>
+
+#include <QTimer>
 
 #include "EingabeX.h"
 #include "HauptformularX.h"
@@ -38,8 +41,12 @@ int main(int argc, char* argv[]) {
   Macrobearbeitung->setEingabe(Eingabe.get());
   Macrobearbeitung->emptyMainWindow = [&] { Hauptformular->emptyFileAndList(); };
   Hauptformular->setEditor(Macrobearbeitung.get());
+  // Logging out, shutting down or a closing terminal store the settings as every close does.
+  application.whenSessionEnds([&] { Hauptformular->QueryEndSession(); });
 
-  Hauptformular->show();
+  // Shown from the event loop, so that all the start-up does, its notices included, runs inside it
+  // and a signal that ends the session meanwhile ends the program.
+  QTimer::singleShot(0, Hauptformular.get(), [&] { Hauptformular->show(); });
   const int result = QApplication::exec();
   // The windows are destroyed with the program, the dialogs before the window that owns them.
   Eingabe.reset();
