@@ -273,11 +273,11 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
     const char* name;
     std::vector<std::string> options;  // of a client to start first, if any
     std::vector<std::string> arguments;
-    std::string display;
+    std::vector<std::string> environment;
     int status;
     std::string says;
   };
-  const std::string unusedDisplay = "DISPLAY=:" + std::to_string(99000 + getpid() % 900);
+  const std::vector<std::string> unusedDisplay = {"DISPLAY=:" + std::to_string(99000 + getpid() % 900)};
   const std::string longLine(10000, 'x');  // the client has lost the focus long before its end
   const Case cases[] = {
       {"no argument", {}, {}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
@@ -295,7 +295,7 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
     const std::string output = temp.file(std::string(c.name) + ".out");
     std::vector<std::string> command{KALVOX_SEND};
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
-    ChildProcess send(command, {c.display}, output);
+    ChildProcess send(command, c.environment, output);
     EXPECT_EQ(send.waitForExit(30s), c.status);
     EXPECT_NE(readBytes(output).find(c.says), std::string::npos) << readBytes(output);
     if (client) {  // it got the Escape key, the Escape character, part of the line and Escape
