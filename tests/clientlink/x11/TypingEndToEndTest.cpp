@@ -70,6 +70,12 @@ struct Setup {
   Toolkit toolkit;
 };
 
+std::string setupName(const Setup& setup) {
+  const std::string session = setup.session == Session::Xvfb ? "NoWindowManager" : sessionName(setup.session);
+  return session + (setup.toolkit == Toolkit::Sdl2 ? "Sdl2" : "");
+}
+void PrintTo(const Setup& setup, std::ostream* out) { *out << setupName(setup); }
+
 class TypingEndToEnd : public testing::TestWithParam<Setup> {
  protected:
   VirtualXServer server{GetParam().session};
@@ -311,17 +317,12 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, TypingEndToEnd,
-                         // Each session with each stand-in but sway's with the Xlib one, which the
-                         // whole-set typing test meets there.
+                         // Each session once, the SDL2 stand-in also beside openbox; the whole-set
+                         // typing test meets the other stand-in in each Wayland session.
                          testing::Values(Setup{Session::Xvfb, Toolkit::Xlib}, Setup{Session::XvfbOpenbox, Toolkit::Xlib},
-                                         Setup{Session::XvfbOpenbox, Toolkit::Sdl2}, Setup{Session::Mutter, Toolkit::Xlib},
-                                         Setup{Session::Mutter, Toolkit::Sdl2}, Setup{Session::Sway, Toolkit::Sdl2}),
-                         [](const auto& info) {
-                           const Setup& setup = info.param;
-                           const std::string session =
-                               setup.session == Session::Xvfb ? "NoWindowManager" : sessionName(setup.session);
-                           return session + (setup.toolkit == Toolkit::Sdl2 ? "Sdl2" : "");
-                         });
+                                         Setup{Session::XvfbOpenbox, Toolkit::Sdl2}, Setup{Session::Mutter, Toolkit::Sdl2},
+                                         Setup{Session::Sway, Toolkit::Xlib}),
+                         [](const auto& info) { return setupName(info.param); });
 
 }  // namespace
 }  // namespace kalvox::test

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -171,11 +172,18 @@ void VirtualXServer::startWaylandSession(const std::string& layout) {
 VirtualXServer::~VirtualXServer() {
   windowManager_.reset();
   if (display_) XCloseDisplay(display_);
+  if (!sessionFolder_.empty() && server_) {
+    // The session script ends the compositor with its Xwayland, which may take a while on a busy
+    // machine; a script killed before would leave them running.
+    kill(server_->pid(), SIGTERM);
+    server_->waitForExit(20s);
+  }
   server_.reset();
   if (!authority_.empty()) unsetenv("XAUTHORITY");
   if (!sessionFolder_.empty()) {
-    std::filesystem::remove_all(sessionFolder_);
-    std::filesystem::remove(sessionFolder_ + ".log");
+    std::error_code ignored;
+    std::filesystem::remove_all(sessionFolder_, ignored);
+    std::filesystem::remove(sessionFolder_ + ".log", ignored);
   }
 }
 

@@ -32,6 +32,11 @@ struct Row {
   bool loaded;
 };
 
+std::string rowName(const Row& row) {
+  return sessionName(row.session) + "_" + row.layout + "_" + toolkitName(row.toolkit) + (row.loaded ? "_Loaded" : "");
+}
+void PrintTo(const Row& row, std::ostream* out) { *out << rowName(row); }
+
 // Both cores kept busy while it lives, as by a game and a browser beside the typing.
 class CpuLoad {
  public:
@@ -108,11 +113,7 @@ INSTANTIATE_TEST_SUITE_P(, WholeSetTyping,
                                          Row{Session::Xvfb, "de", Toolkit::Xlib, true},
                                          Row{Session::XvfbOpenbox, "us", Toolkit::Xlib, true},
                                          Row{Session::XvfbOpenbox, "de", Toolkit::Sdl2, false}),
-                         [](const auto& info) {
-                           const Row& row = info.param;
-                           return sessionName(row.session) + "_" + row.layout + "_" + toolkitName(row.toolkit) +
-                                  (row.loaded ? "_Loaded" : "");
-                         });
+                         [](const auto& info) { return rowName(info.param); });
 
 }  // namespace
 }  // namespace kalvox::test
