@@ -31,6 +31,9 @@ QMargins FrameGeometry::margins() const {
 
 QPoint FrameGeometry::position() const {
   if (requestedPosition_) return *requestedPosition_;
+  if (framed_ && directPosition_) {
+    if (const auto position = directPosition_(window_.winId())) return *position;
+  }
   return window_.pos();  // Qt's position of a window is its frame's
 }
 

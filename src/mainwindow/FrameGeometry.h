@@ -22,10 +22,15 @@ class FrameGeometry : public QObject {
   // that asks to go where no screen shows it partly on screen; parking it off screen needs the
   // frame moved anyway. The move after one off screen goes this way too, to bring it back.
   using DirectMove = std::function<void(WId window, QPoint position)>;
+  // Reads a shown window's frame position from the window system. Qt keeps the position it asked
+  // for when a window manager ignores the request without a word (sway places floating windows
+  // itself), and where the window stands is what is stored.
+  using DirectPosition = std::function<std::optional<QPoint>(WId window)>;
 
   explicit FrameGeometry(QWidget& window);
 
   void setDirectMove(DirectMove move) { directMove_ = std::move(move); }
+  void setDirectPosition(DirectPosition read) { directPosition_ = std::move(read); }
 
   // To be called once the window's native window exists (after it was first shown): from then
   // on the frame is watched for the window manager's framing. Positions set before then reach
@@ -59,6 +64,7 @@ class FrameGeometry : public QObject {
 
   QWidget& window_;
   DirectMove directMove_;
+  DirectPosition directPosition_;
   bool framed_ = false;
   bool moveScheduled_ = false;
   bool movedDirectly_ = false;

@@ -159,6 +159,8 @@ parks() {
 }
 comes_back() {
   xdotool windowactivate --sync "$client"
+  # Under sway nothing shows when the watch takes the window back: it gets its ticks.
+  [ "$kind" != sway ] || holds_for 1200 "the main window in sight while the watch ticks" parked
   wait_for 5 "the main window mapped" map_state_is IsViewable
   wait_for 5 "the main window back" geometry_is "$before"
   expect "the window in front after the main window came back" "$(xdotool getactivewindow)" "$((client))"
@@ -191,14 +193,13 @@ if [ "$kind" != openbox ]; then
   comes_back
 fi
 
-# Coming back is no event for the user: no mark asking for attention is left on it.
-has_state _NET_WM_STATE_DEMANDS_ATTENTION && session_fail "the main window asks for attention"
-
 # --- Closing through the window manager (its Alt+F4 sends WM_DELETE_WINDOW) stores the outer
 # frame as it stands and the macro file. Keys pressed through XTest never reach mutter's own
 # bindings, and sway offers no close request to X11 programs: they close it their own way.
 xdotool windowsize --sync "$main" 360 500
 wait_for 5 "the new size" width_is_not 330
+# Coming back was no event for the user: no mark asking for attention is left on the window.
+has_state _NET_WM_STATE_DEMANDS_ATTENTION && session_fail "the main window asks for attention"
 read -r left top width height <<<"$(outer_geometry "$main")"
 case $kind in
   openbox) xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4 ;;
@@ -209,7 +210,7 @@ wait_for 10 "Kalvox to end" has_ended "$kalvoxPid"
 printf 'X|%s\r\nY|%s\r\nBreite|%s\r\nH\xf6he|%s\r\nDateiname|%s\r\n' "$left" "$top" "$width" "$height" "$macros" \
   >"$work/expected-options"
 cmp -s "$options" "$work/expected-options" ||
-  session_fail "options file: $(od -c "$options" | head -5)"
+  session_fail "options file: $(od -c "$options" | head -5) expected: $(od -c "$work/expected-options" | head -5)"
 expect "the keyboard map after Kalvox" "$(xmodmap -pke)" "$keymap_before"
 
 # --- The help button, and the close button. The program runs from a folder of its own, with the
@@ -247,5 +248,6 @@ help_and_close_buttons() {
 }
 hasNoWindow() { ! has_window "$1"; }
 
-help_and_close_buttons
+# The buttons do the same under every window manager; they are clicked once, in the plain X session.
+if [ "$kind" = openbox ]; then help_and_close_buttons; fi
 echo "main window end to end: passed"

@@ -1,6 +1,7 @@
 #pragma once
 // Reads and sets where a top-level window stands, as the X server has it: the outer top-left
-// corner of its frame (of the window itself without a window manager), in root coordinates.
+// corner of its frame as the window manager announces it (of the window itself without a window
+// manager), in root coordinates.
 // Brings in no X11 header, so toolkit code may use it beside its own windows.
 
 #include <cstdint>
@@ -48,6 +49,12 @@ class X11WindowPlacement {
   // (_NET_WM_USER_TIME 0). False, and the window left as it is, when the window is gone or the
   // window manager does not read the user time (it would focus the window when it comes back).
   bool withdraw(WindowHandle window);
+
+  // A window manager marks a window it maps without giving it the focus as asking for attention
+  // (mutter does, and GNOME then announces the window as ready), a little after it maps it. For
+  // a window coming back from withdraw() that is no event for the user: this asks the window
+  // manager to take the mark off. True when the window carried the mark.
+  bool dropAttentionMark(WindowHandle window);
 
  private:
   struct State;
