@@ -15,6 +15,8 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   local pid
+  [ -n "${pdf_class:-}" ] && wine reg add 'HKCR\.pdf' /ve /d "$pdf_class" /f >/dev/null 2>&1
+  wine reg delete 'HKCR\KalvoxHelpTest' /f >/dev/null 2>&1 || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wineserver -k >/dev/null 2>&1 || true
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
@@ -24,6 +26,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*" >&2
+  # What the client had received by then, and which window was in front.
+  [ -f "${record:-}" ] && { echo "the stand-in's record:"; tr -d '\r' <"$record" | grep -v '^char [^2]' | tail -30; } >&2
+  echo "in front: $(probe focus 2>/dev/null)" >&2
   import -window root "${TMPDIR:-/tmp}/kalvox-win32ui-failure.png" 2>/dev/null || true
   echo "(screen: ${TMPDIR:-/tmp}/kalvox-win32ui-failure.png)" >&2
   exit 1
@@ -142,6 +147,22 @@ wait_for 10 "the hint of ToolButton10" caption_strip_is "$main" " Programm schli
 shoot "$main" main-window-wine.png
 xdotool mousemove --sync $(line_at "$main" 0 1)
 wait_for 10 "the caption strip at rest" caption_strip_is "$main" ""
+
+# --- Help: the document next to the program opens with the program the system has for it. For
+# the test that is the stand-in, with the document's path as its title; the prefix's own
+# association comes back at the end.
+pdf_class=$(wine reg query 'HKCR\.pdf' /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $3}')
+pdf_class=${pdf_class:-pdffile}
+wine reg add 'HKCR\.pdf' /ve /d KalvoxHelpTest /f >/dev/null 2>&1
+wine reg add 'HKCR\KalvoxHelpTest\shell\open\command' /ve /f >/dev/null 2>&1 \
+  /d "\"$(windows_path "$standin")\" --record \"$(windows_path "$work/opened.txt")\" --class KalvoxHilfe --title \"%1\""
+help_opens() {  # help_opens DOCUMENT: ToolButton9 opens it
+  click_main 9
+  probe wait 15 "$1" || fail "Help did not open $1"
+  probe close "$1"
+  probe gone 10 "$1" || fail "the document's window did not close"
+}
+help_opens "$(windows_path "$(dirname "$kalvox")/Hilfe.pdf")"
 
 # --- No client: the "Info" notice, above all windows.
 on_screen
@@ -346,11 +367,38 @@ wait_for 15 "the main window parked again" parked
 xdotool windowactivate "$(xdotool search --name "^$main\$" | head -1)" 2>/dev/null || true
 on_screen
 
+# --- Closing while the options file cannot be written (a folder stands in its place): the
+# general error box names the cause, and the main window stays open.
+mv "$options" "$work/options-aside"
+mkdir "$options"
+click_main 10
+error_box_shows() { probe texts "$main" Static | grep -q "Optionen.dat\" kann nicht erstellt werden"; }
+wait_for 15 "the error box of the failed close" error_box_shows
+click_at "$(point child "$main" Button 0 | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
+error_box_gone() { ! probe texts "$main" Static | grep -q .; }
+wait_for 10 "the error box to close" error_box_gone
+probe wait 5 "$main" || fail "the main window closed although its settings were not written"
+[ -d "$options" ] && [ -z "$(ls -A "$options")" ] || fail "the folder in the options file's place was changed"
+rmdir "$options"
+mv "$work/options-aside" "$options"
+
 # --- Closing through ToolButton10 stores the frame as it stands and the macro file.
+on_screen
 read -r left top width height <<<"$(probe frame "$main")"
 click_main 10
 close_and_wait
 stored_options "$left" "$top" "$width" "$height" >"$work/expected-options"
 cmp -s "$options" "$work/expected-options" || fail "options file: $(od -c "$options" | head -6)"
+
+# --- Help without the document next to the program: the bare name, as the current folder of
+# the program resolves it.
+mkdir "$work/bin"
+cp "$kalvox" "$work/bin/kalvox.exe"
+cp "$(dirname "$kalvox")/Hilfe.pdf" "$work/Hilfe.pdf"
+kalvox="$work/bin/kalvox.exe"
+start_kalvox 1
+help_opens "$(windows_path "$work/Hilfe.pdf")"
+probe close "$main"
+close_and_wait
 
 echo "win32 end to end: passed"
