@@ -268,8 +268,14 @@ expect "the new entry selected" "$(probe selected "$editor" 0)" "2"
 # Drag and drop within a list: a press that moves less than 5 pixels is no drag (the file below
 # shows no move); a drag onto the other list is refused; "Seid gegruesst" dragged onto the first
 # line moves there.
+# The list takes the mouse capture when it has handled the press and lets it go in the handler
+# of the release, before the drop; what the probe asks next is handled after that handler.
+capture_is() { [ "$(probe capture "$editor")" = "$1" ]; }
 drag() {  # drag FROM_POINT TO_POINT
-  xdotool mousemove --sync $1 mousedown 1 sleep 0.2 mousemove --sync $2 sleep 0.2 mouseup 1 sleep 0.2
+  xdotool mousemove --sync $1 mousedown 1
+  wait_for 10 "the press in the list" capture_is ListBox
+  xdotool mousemove --sync $2 mouseup 1
+  wait_for 10 "the release in the list" capture_is none
 }
 read -r x y <<<"$(line_at "$editor" 0 1)"
 drag "$x $((y + 6))" "$x $((y + 10))"  # from near the bottom of line 1 into line 2: 4 pixels
@@ -282,15 +288,19 @@ expect "the dragged line selected where it was dropped" "$(probe selected "$edit
 
 before_save=$(od -An -tx1 "$macros")
 click_at "$(button "$editor" 0 2)"  # ToolButton2: the save dialog proposes the current file
-focus_left_editor() { [ "$(probe focus)" != "$editor" ]; }
-wait_for 15 "the save dialog" focus_left_editor
-# Return takes the proposed name; pressed again while the dialog is not yet listening.
-saved_by_return() {
-  xdotool key Return
-  sleep 1
-  [ "$(od -An -tx1 "$macros")" != "$before_save" ]
+# The save dialog in front, with the proposed name in its field: Return takes it, once. The
+# editor is in front again only after the save, so no later key can land in the dialog.
+save_dialog_ready() {
+  local title
+  title=$(probe focus)
+  [ -n "$title" ] && [ "$title" != "$editor" ] && probe texts "$title" Edit | grep -q "Held.mpd"
 }
-wait_for 20 "the macro file to be written" saved_by_return
+wait_for 15 "the save dialog with the proposed name" save_dialog_ready
+xdotool key Return
+macros_written() { [ "$(od -An -tx1 "$macros")" != "$before_save" ]; }
+wait_for 20 "the macro file to be written" macros_written
+editor_in_front() { [ "$(probe focus)" = "$editor" ]; }
+wait_for 15 "the editor in front after the save" editor_in_front
 printf 'Seid gegruesst, Reisende\r\nHallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\n: winkt freundlich\r\n' \
   >"$work/expected-macros"
 cmp -s "$macros" "$work/expected-macros" || fail "macro file: $(od -c "$macros" | head -8)"
