@@ -11,6 +11,8 @@
 //   window-probe texts TITLE CLASS           each child of that class's text, one per line
 //   window-probe selected TITLE N            the N-th list box's selected line, or -1
 //   window-probe count TITLE N               the number of lines of the N-th list box
+//   window-probe capture TITLE               the class of the window that holds the mouse capture
+//                                            in that window's thread, or "none"
 //   window-probe checked TITLE BUTTON        whether the tool-bar button (command id) is down
 //   window-probe button TITLE BAR BUTTON     screen centre of a button (command id) of the
 //                                            BAR-th tool bar: X Y
@@ -213,6 +215,16 @@ int main(int argc, char** argv) {
     const auto n = static_cast<std::size_t>(std::atoi(args[2].c_str()));
     if (n >= lists.size()) return fail("no such list");
     std::printf("%d\n", static_cast<int>(SendMessageA(lists[n], LB_GETCOUNT, 0, 0)));
+    return 0;
+  }
+  if (command == "capture") {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    char name[256] = "none";
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndCapture != nullptr) {
+      GetClassNameA(info.hwndCapture, name, sizeof name);
+    }
+    std::printf("%s\n", name);
     return 0;
   }
   if (command == "checked" && args.size() == 3) {

@@ -15,6 +15,8 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   local pid
+  [ -n "${pdf_class:-}" ] && wine reg add 'HKCR\.pdf' /ve /d "$pdf_class" /f >/dev/null 2>&1
+  wine reg delete 'HKCR\KalvoxHelpTest' /f >/dev/null 2>&1 || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wineserver -k >/dev/null 2>&1 || true
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
@@ -24,6 +26,9 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*" >&2
+  # What the client had received by then, and which window was in front.
+  [ -f "${record:-}" ] && { echo "the stand-in's record:"; tr -d '\r' <"$record" | grep -v '^char [^2]' | tail -30; } >&2
+  echo "in front: $(probe focus 2>/dev/null)" >&2
   import -window root "${TMPDIR:-/tmp}/kalvox-win32ui-failure.png" 2>/dev/null || true
   echo "(screen: ${TMPDIR:-/tmp}/kalvox-win32ui-failure.png)" >&2
   exit 1
@@ -143,6 +148,22 @@ shoot "$main" main-window-wine.png
 xdotool mousemove --sync $(line_at "$main" 0 1)
 wait_for 10 "the caption strip at rest" caption_strip_is "$main" ""
 
+# --- Help: the document next to the program opens with the program the system has for it. For
+# the test that is the stand-in, with the document's path as its title; the prefix's own
+# association comes back at the end.
+pdf_class=$(wine reg query 'HKCR\.pdf' /ve 2>/dev/null | tr -d '\r' | awk '/REG_SZ/ {print $3}')
+pdf_class=${pdf_class:-pdffile}
+wine reg add 'HKCR\.pdf' /ve /d KalvoxHelpTest /f >/dev/null 2>&1
+wine reg add 'HKCR\KalvoxHelpTest\shell\open\command' /ve /f >/dev/null 2>&1 \
+  /d "\"$(windows_path "$standin")\" --record \"$(windows_path "$work/opened.txt")\" --class KalvoxHilfe --title \"%1\""
+help_opens() {  # help_opens DOCUMENT: ToolButton9 opens it
+  click_main 9
+  probe wait 15 "$1" || fail "Help did not open $1"
+  probe close "$1"
+  probe gone 10 "$1" || fail "the document's window did not close"
+}
+help_opens "$(windows_path "$(dirname "$kalvox")/Hilfe.pdf")"
+
 # --- No client: the "Info" notice, above all windows.
 on_screen
 double_click_at "$(line_at "$main" 0 0)"
@@ -247,8 +268,14 @@ expect "the new entry selected" "$(probe selected "$editor" 0)" "2"
 # Drag and drop within a list: a press that moves less than 5 pixels is no drag (the file below
 # shows no move); a drag onto the other list is refused; "Seid gegruesst" dragged onto the first
 # line moves there.
+# The list takes the mouse capture when it has handled the press and lets it go in the handler
+# of the release, before the drop; what the probe asks next is handled after that handler.
+capture_is() { [ "$(probe capture "$editor")" = "$1" ]; }
 drag() {  # drag FROM_POINT TO_POINT
-  xdotool mousemove --sync $1 mousedown 1 sleep 0.2 mousemove --sync $2 sleep 0.2 mouseup 1 sleep 0.2
+  xdotool mousemove --sync $1 mousedown 1
+  wait_for 10 "the press in the list" capture_is ListBox
+  xdotool mousemove --sync $2 mouseup 1
+  wait_for 10 "the release in the list" capture_is none
 }
 read -r x y <<<"$(line_at "$editor" 0 1)"
 drag "$x $((y + 6))" "$x $((y + 10))"  # from near the bottom of line 1 into line 2: 4 pixels
@@ -261,15 +288,19 @@ expect "the dragged line selected where it was dropped" "$(probe selected "$edit
 
 before_save=$(od -An -tx1 "$macros")
 click_at "$(button "$editor" 0 2)"  # ToolButton2: the save dialog proposes the current file
-focus_left_editor() { [ "$(probe focus)" != "$editor" ]; }
-wait_for 15 "the save dialog" focus_left_editor
-# Return takes the proposed name; pressed again while the dialog is not yet listening.
-saved_by_return() {
-  xdotool key Return
-  sleep 1
-  [ "$(od -An -tx1 "$macros")" != "$before_save" ]
+# The save dialog in front, with the proposed name in its field: Return takes it, once. The
+# editor is in front again only after the save, so no later key can land in the dialog.
+save_dialog_ready() {
+  local title
+  title=$(probe focus)
+  [ -n "$title" ] && [ "$title" != "$editor" ] && probe texts "$title" Edit | grep -q "Held.mpd"
 }
-wait_for 20 "the macro file to be written" saved_by_return
+wait_for 15 "the save dialog with the proposed name" save_dialog_ready
+xdotool key Return
+macros_written() { [ "$(od -An -tx1 "$macros")" != "$before_save" ]; }
+wait_for 20 "the macro file to be written" macros_written
+editor_in_front() { [ "$(probe focus)" = "$editor" ]; }
+wait_for 15 "the editor in front after the save" editor_in_front
 printf 'Seid gegruesst, Reisende\r\nHallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\n: winkt freundlich\r\n' \
   >"$work/expected-macros"
 cmp -s "$macros" "$work/expected-macros" || fail "macro file: $(od -c "$macros" | head -8)"
@@ -346,11 +377,38 @@ wait_for 15 "the main window parked again" parked
 xdotool windowactivate "$(xdotool search --name "^$main\$" | head -1)" 2>/dev/null || true
 on_screen
 
+# --- Closing while the options file cannot be written (a folder stands in its place): the
+# general error box names the cause, and the main window stays open.
+mv "$options" "$work/options-aside"
+mkdir "$options"
+click_main 10
+error_box_shows() { probe texts "$main" Static | grep -q "Optionen.dat\" kann nicht erstellt werden"; }
+wait_for 15 "the error box of the failed close" error_box_shows
+click_at "$(point child "$main" Button 0 | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
+error_box_gone() { ! probe texts "$main" Static | grep -q .; }
+wait_for 10 "the error box to close" error_box_gone
+probe wait 5 "$main" || fail "the main window closed although its settings were not written"
+[ -d "$options" ] && [ -z "$(ls -A "$options")" ] || fail "the folder in the options file's place was changed"
+rmdir "$options"
+mv "$work/options-aside" "$options"
+
 # --- Closing through ToolButton10 stores the frame as it stands and the macro file.
+on_screen
 read -r left top width height <<<"$(probe frame "$main")"
 click_main 10
 close_and_wait
 stored_options "$left" "$top" "$width" "$height" >"$work/expected-options"
 cmp -s "$options" "$work/expected-options" || fail "options file: $(od -c "$options" | head -6)"
+
+# --- Help without the document next to the program: the bare name, as the current folder of
+# the program resolves it.
+mkdir "$work/bin"
+cp "$kalvox" "$work/bin/kalvox.exe"
+cp "$(dirname "$kalvox")/Hilfe.pdf" "$work/Hilfe.pdf"
+kalvox="$work/bin/kalvox.exe"
+start_kalvox 1
+help_opens "$(windows_path "$work/Hilfe.pdf")"
+probe close "$main"
+close_and_wait
 
 echo "win32 end to end: passed"
