@@ -5,8 +5,8 @@
 #
 #   wayland_session_start KIND WORKDIR [LAYOUT] [WIDTHxHEIGHT]
 #        KIND mutter or sway; starts the compositor headless with its own HOME and runtime folder
-#        under WORKDIR, and the keyboard layout (default us); waits until Xwayland takes clients
-#        and sets DISPLAY and XAUTHORITY (and WAYLAND_DISPLAY) for the programs started after
+#        under WORKDIR; waits until Xwayland takes clients, gives it the keyboard layout (default
+#        us) and sets DISPLAY and XAUTHORITY (and WAYLAND_DISPLAY) for the programs started after
 #   session_spawn LOGFILE COMMAND...       starts an X11 program that ends with the session
 #   session_end                            ends everything started (also run on exit)
 #
@@ -36,6 +36,9 @@ wayland_session_start() {
     *) session_fail "unknown Wayland session kind: $kind" ;;
   esac
   wait_for 30 "Xwayland of $kind" xdpyinfo
+  # Xwayland follows the compositor's keymap only while the seat has a keyboard, and a headless
+  # compositor has none: the layout is set on Xwayland itself, as on Xvfb.
+  setxkbmap -layout "$layout" 2>/dev/null || session_fail "setxkbmap -layout $layout"
 }
 
 # GNOME's compositor: it starts Xwayland itself, names the X display in its log and leaves the
