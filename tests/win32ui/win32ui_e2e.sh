@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # End to end under Wine, with real pointer and keyboard input (xdotool on Wine's windows):
 # kalvox.exe starts at the stored outer frame with its title and window styles, shows hints in
-# its caption strip, shows the "Info" notice without a client, sends double-clicked lines to the
-# Win32 stand-in client (speech normal, shouted and whispered, an emote, umlauts and €), adds a
-# line through the editor and the entry dialog, reorders by dragging, saves, parks off screen while
-# another program is in front, and stores its settings at close. The start-up show command
-# (minimised, maximised) is honoured. Takes screenshots of the three windows.
+# its caption strip, opens the help document (next to the program, else by its bare name), shows
+# the "Info" notice without a client, sends double-clicked lines to the Win32 stand-in client
+# (speech normal, shouted and whispered, emotes, umlauts and €, both views switched by the tool
+# buttons, after the client has been idle), adds a line through the editor and the entry dialog,
+# reorders by dragging, saves, clicks every other button of the editor and the entry dialog,
+# parks off screen while another program is in front (out of sight, still listed by the window
+# manager, back when the user switches to it), stays open when its settings cannot be written,
+# and stores them at close. The start-up show command (minimised, maximised) is honoured. Takes
+# screenshots of the three windows.
 # Runs inside cmake/run-under-wine, which provides the X server and the Wine prefix.
 # Usage: win32ui_e2e.sh kalvox.exe window-probe.exe standin-win32.exe SCREENSHOT_FOLDER
 set -euo pipefail
