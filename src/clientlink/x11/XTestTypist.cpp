@@ -87,6 +87,7 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
   // and typed; a batch ends only where a character needs a keycode the batch has pressed already.
   std::vector<KeyStroke> batch;
   std::size_t next = 0;
+  bool whole = true;  // false once a character that has a key nowhere was left out
   while (next < text.size()) {
     batch.clear();
     for (; next < text.size(); ++next) {
@@ -96,7 +97,11 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
         continue;
       }
       const KeySym keysym = keysymForByte(byte);
-      if (keysym == NoSymbol || bindings_.empty()) continue;  // no key can type it
+      if (keysym == NoSymbol) continue;  // a byte Windows-1252 leaves undefined: no key types it
+      if (bindings_.empty()) {  // a character the map lacks, and no spare keycode to bind it to
+        whole = false;
+        continue;
+      }
       const KeyCode keycode = bindings_.keycodeFor(keysym);
       if (keycode == 0) break;
       batch.push_back(KeyStroke{keycode, kNoModifier});
@@ -115,7 +120,7 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
     bindings_.endBatch(batch.size());
     if (lostFocus) return false;
   }
-  return true;
+  return whole;
 }
 
 }  // namespace kalvox::x11

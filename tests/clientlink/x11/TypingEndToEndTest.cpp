@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -260,6 +261,30 @@ TEST_P(TypingEndToEnd, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
   windows.typeIntoWindow(editorWindow, "#");
   editor->waitForReceived(1, 10s);
   EXPECT_EQ(editor->received(), "#");
+}
+
+// A keyboard map with no keycode left free cannot take a character it lacks: the line is not
+// whole, so it is dropped with Escape rather than sent without that character.
+TEST_P(TypingEndToEnd, ALineWithACharacterNoKeyCanTakeIsDroppedNotSentWithout) {
+  auto client = startClient("client.log");
+  Display* display = server.display();
+  int minKeycode = 0, maxKeycode = 0;
+  XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+  const std::vector<KeySym> mapping = keyboardMapping(display);
+  const int perKeycode = static_cast<int>(mapping.size()) / (maxKeycode - minKeycode + 1);
+  for (int keycode = minKeycode; keycode <= maxKeycode; ++keycode) {
+    const auto first = mapping.begin() + (keycode - minKeycode) * perKeycode;
+    if (std::all_of(first, first + perKeycode, [](KeySym s) { return s == NoSymbol; })) {
+      KeySym taken = XK_VoidSymbol;
+      XChangeKeyboardMapping(display, keycode, 1, &taken, 1);
+    }
+  }
+  XSync(display, False);
+
+  EXPECT_EQ(SendToUO("Caf\xe9", windows, dialogs), SendOutcome::Dropped);
+  // The Escape key, the Escape character, what could be typed, and Escape in place of Return.
+  EXPECT_TRUE(waitFor([&] { return client->received() == "\x1b\x1b" "Caf\x1b"; }, 10s))
+      << visible(client->received());
 }
 
 TEST_P(TypingEndToEnd, KalvoxSendTypesItsArgumentAndGivesTheKeyboardMapBack) {
