@@ -22,7 +22,8 @@ class XTestTypist {
   // modifier keys still held down (a hotkey) are waited for, at most two seconds.
   // focusHeld is asked before each character once the keys before it have reached the server:
   // when it turns false (the window closed or lost the focus), the typing stops, so the rest of
-  // the line goes to no other window, and the result is false.
+  // the line goes to no other window, and the result is false. It is false too when a character
+  // the keyboard map lacks found no spare keycode to be bound to.
   bool type(std::string_view text, const std::function<bool()>& focusHeld);
 
  private:
