@@ -20,7 +20,9 @@ class FrameGeometry : public QObject {
  public:
   // Moves a shown window's frame straight at the window system. Window managers keep a window
   // that asks to go where no screen shows it partly on screen; parking it off screen needs the
-  // frame moved anyway. The move after one off screen goes this way too, to bring it back.
+  // frame moved anyway, or, where a compositor keeps every window on screen, the window taken
+  // out of sight where it stands. The move after one off screen goes this way too, to bring it
+  // back.
   using DirectMove = std::function<void(WId window, QPoint position)>;
   // Reads a shown window's frame position from the window system. Qt keeps the position it asked
   // for when a window manager ignores the request without a word (sway places floating windows

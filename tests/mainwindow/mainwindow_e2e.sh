@@ -2,10 +2,11 @@
 # End to end under a window manager that draws frames or a Wayland compositor: the main window
 # starts at the stored outer position and size, sends double-clicked lines to a stand-in game
 # client (speech normal, shouted and whispered, an emote, umlauts and €), parks while another
-# program is in front and comes back without taking the focus, and stores its settings when the
-# window manager closes it. Every tool button is clicked: the view and mode buttons, the sound
-# button, the help button (with a document in the current folder, and with none anywhere) and the
-# close button; the editor button is the editor test's.
+# program is in front and comes back without taking the focus or when the user switches to it,
+# and stores its settings when the window manager closes it, parked too. Every tool button is
+# clicked: the view and mode buttons, the sound button, the help button (with a document in the
+# current folder, and with none anywhere) and the close button; the editor button is the editor
+# test's.
 # Usage: mainwindow_e2e.sh path/to/kalvox path/to/kalvox-standin-x11 [SESSION]
 #   SESSION openbox (Xvfb, the default), mutter (GNOME) or sway (wlroots); under the last two
 #   both programs are X11 clients of the compositor's Xwayland.
@@ -32,7 +33,6 @@ geometry_is() { [ "$(outer_geometry "$main")" = "$1" ]; }
 position_is() { [ "$(outer_geometry "$main" | cut -d" " -f1,2)" = "$1" ]; }
 size_is() { [ "$(outer_geometry "$main" | cut -d" " -f3,4)" = "$1" ]; }
 has_state() { xprop -id "$main" _NET_WM_STATE | grep -qw "$1"; }
-map_state_is() { xwininfo -id "$main" | grep -q "Map State: $1"; }
 width_is_not() { [ "$(outer_geometry "$main" | cut -d" " -f3)" != "$1" ]; }
 texts_received() { [ "$(grep -c 'key Return' "$work/standin.log")" -ge "$1" ]; }
 # Fails unless the condition holds all along for the milliseconds given (a change that must not
@@ -70,13 +70,7 @@ keymap_before=$(xmodmap -pke)
 session_spawn "$work/standin.out" "$standin" --log "$work/standin.log"
 wait_for 10 "the stand-in client" grep -qx ready "$work/standin.log"
 macros="$work/Held.mpd"
-# Under Xwayland characters outside the keyboard map (typed through spare keycodes) do not reach
-# the client yet, and the compositors' keyboard map is the US one: there that line keeps to ASCII.
-if [ "$kind" = openbox ]; then
-  second='Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80' secondSent="Grüße, Jörg! Das kostet 5 €"
-else
-  second='Gruss, Joerg! Das kostet 5 Euro' secondSent="Gruss, Joerg! Das kostet 5 Euro"
-fi
+second='Gr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80' secondSent="Grüße, Jörg! Das kostet 5 €"
 printf "Hallo Welt\r\n$second\r\n: winkt freundlich\r\n" >"$macros"
 mkdir -p "$work/data/Kalvox"
 options="$work/data/Kalvox/Optionen.dat"
@@ -141,12 +135,25 @@ expect "texts the client received" "$(standin_texts "$work/standin.log")" "$expe
 
 # --- Parking: another program in front parks the window; the game client in front again brings
 # it back where it stood, and the client keeps the focus. A compositor keeps every window it
-# manages on screen, whatever the X server says: under mutter the window is withdrawn while
-# parked. sway would focus and tile a withdrawn window when it comes back: there it stays.
+# manages on screen, whatever the X server says: under mutter the window stays where it stands,
+# drawn fully transparent and kept below every other window while parked, so that it stays
+# listed (task bar, window switcher, close requests) and the clicks where it stands reach the
+# window beneath. sway draws no window transparent: there the window stays in sight.
+listed() { wmctrl -l | grep -q "^$(printf '0x%08x' "$main") "; }
+transparent() { xprop -id "$main" _NET_WM_WINDOW_OPACITY | grep -q '= 0$'; }
+opaque() { xprop -id "$main" _NET_WM_WINDOW_OPACITY | grep -q 'not found'; }
+# The pointer over the middle of the window's place finds the window beneath.
+pointer_passes() {
+  local left top width height
+  read -r left top width height <<<"$before"
+  xdotool mousemove $((left + width / 2)) $((top + height / 2))
+  [ "$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')" != "$main" ]
+}
 parked() {
   case $kind in
-    openbox) position_is "-5000 -5000" ;;
-    mutter) map_state_is IsUnMapped ;;
+    openbox) position_is "-5000 -5000" && listed ;;
+    mutter) geometry_is "$before" && listed && transparent && has_state _NET_WM_STATE_BELOW &&
+      ! has_state _NET_WM_STATE_ABOVE && pointer_passes ;;
     sway) geometry_is "$before" ;;
   esac
 }
@@ -157,15 +164,17 @@ parks() {
     wait_for 5 "the main window parked" parked
   fi
 }
+back() {
+  geometry_is "$before" && opaque && { [ "$kind" = sway ] || has_state _NET_WM_STATE_ABOVE; } &&
+    ! has_state _NET_WM_STATE_BELOW
+}
 comes_back() {
   xdotool windowactivate --sync "$client"
   # Under sway nothing shows when the watch takes the window back: it gets its ticks.
   [ "$kind" != sway ] || holds_for 1200 "the main window in sight while the watch ticks" parked
-  wait_for 5 "the main window mapped" map_state_is IsViewable
-  wait_for 5 "the main window back" geometry_is "$before"
-  expect "the window in front after the main window came back" "$(xdotool getactivewindow)" "$((client))"
   # It stays on top as before (sway keeps floating windows on top without this state).
-  [ "$kind" = sway ] || wait_for 5 "the main window on top again" has_state _NET_WM_STATE_ABOVE
+  wait_for 5 "the main window back, on top" back
+  expect "the window in front after the main window came back" "$(xdotool getactivewindow)" "$((client))"
 }
 xdotool windowactivate --sync "$main"
 before=$(outer_geometry "$main")
@@ -173,9 +182,23 @@ client=$(window_named '^Ultima Online$')
 session_spawn "$work/other.out" "$standin" --log "$work/other.log" --class Notizen --title "Notizen"
 wait_for 10 "the other program" grep -qx ready "$work/other.log"
 other=$(window_named '^Notizen$')
+# The other program stands over the middle of the main window's place, as a browser would.
+read -r left top width height <<<"$before"
+xdotool windowmove --sync "$other" $((left + width / 2 - 100)) $((top + height / 2 - 50))
 xdotool windowactivate --sync "$other"
 parks
 comes_back
+
+# The user switches to the parked window (a click on its task-bar button, Alt+Tab): it is in
+# front then, and the watch brings it back.
+main_in_front() { [ "$(xdotool getactivewindow)" = "$main" ]; }
+if [ "$kind" != sway ]; then
+  xdotool windowactivate --sync "$other"
+  parks
+  wmctrl -i -a "$main"
+  wait_for 5 "the parked main window in front" main_in_front
+  wait_for 5 "the main window back after switching to it" back
+fi
 
 # A native Wayland program in front (zenity, which comes with mutter, on GTK's Wayland backend)
 # is no window to the X server, so no title: the window stays parked. It opens while the window
@@ -193,17 +216,22 @@ if [ "$kind" != openbox ]; then
   comes_back
 fi
 
-# --- Closing through the window manager (its Alt+F4 sends WM_DELETE_WINDOW) stores the outer
-# frame as it stands and the macro file. Keys pressed through XTest never reach mutter's own
-# bindings, and sway offers no close request to X11 programs: they close it their own way.
+# --- Closing through the window manager (wmctrl's close request; the window manager sends
+# WM_DELETE_WINDOW) stores the outer frame as it stands and the macro file; a parked window
+# stores the place it comes back to. Keys pressed through XTest never reach mutter's own
+# bindings, and sway offers no close request to X11 programs: it closes it its own way.
 xdotool windowsize --sync "$main" 360 500
 wait_for 5 "the new size" width_is_not 330
 # Coming back was no event for the user: no mark asking for attention is left on the window.
 has_state _NET_WM_STATE_DEMANDS_ATTENTION && session_fail "the main window asks for attention"
-read -r left top width height <<<"$(outer_geometry "$main")"
+before=$(outer_geometry "$main")
+read -r left top width height <<<"$before"
 case $kind in
-  openbox) xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4 ;;
-  mutter) wmctrl -i -c "$main" ;;
+  openbox | mutter)
+    xdotool windowactivate --sync "$other"
+    parks
+    wmctrl -i -c "$main"
+    ;;
   sway) sway_command "[id=$main] kill" ;;
 esac
 wait_for 10 "Kalvox to end" has_ended "$kalvoxPid"

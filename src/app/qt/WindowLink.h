@@ -1,7 +1,8 @@
 #pragma once
 // The program's link to the window system: typing into the game client and reading the
 // foreground window's title, plus parking the main window where the window manager would not let
-// it go (off screen; under Xwayland's compositors, withdrawn) and reading where its frame stands.
+// it go (off screen; under a compositor that keeps windows on screen, out of sight where it
+// stands) and reading where its frame stands.
 
 #include <memory>
 

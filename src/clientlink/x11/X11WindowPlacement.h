@@ -37,24 +37,20 @@ class X11WindowPlacement {
   // window, so a later request brings the window back the ordinary way. False when the window
   // is gone or does not stand at the position in the end.
   //
-  // A window taken off the screen by withdraw() is mapped again at the position instead; true
-  // once the window manager manages it again.
+  // A window made invisible by conceal() is shown again first.
   bool moveOuterTo(WindowHandle window, ScreenPosition position);
 
-  // Takes the window off the screen where the X server's positions do not decide what shows:
-  // under Xwayland the compositor shows each window where it placed it itself and keeps every
-  // window it manages on screen, so a frame moved past it would stay in sight. The window is
-  // withdrawn (unmapped, ICCCM 4.1.4) with its window-manager states remembered; moveOuterTo
-  // maps it again, with those states and without taking the focus from the window in front
-  // (_NET_WM_USER_TIME 0). False, and the window left as it is, when the window is gone or the
-  // window manager does not read the user time (it would focus the window when it comes back).
-  bool withdraw(WindowHandle window);
-
-  // A window manager marks a window it maps without giving it the focus as asking for attention
-  // (mutter does, and GNOME then announces the window as ready), a little after it maps it. For
-  // a window coming back from withdraw() that is no event for the user: this asks the window
-  // manager to take the mark off. True when the window carried the mark.
-  bool dropAttentionMark(WindowHandle window);
+  // Takes the window out of sight where the X server's positions do not decide what shows: under
+  // Xwayland the compositor shows each window where it placed it itself and keeps every window
+  // it manages on screen, so a frame moved past it would stay in sight. The window stays mapped
+  // where it stands, so the window manager keeps listing it (task bar, window switcher, close
+  // requests) and the user can switch to it. It is drawn fully transparent
+  // (_NET_WM_WINDOW_OPACITY 0, frame and shadow included) and kept below every other window
+  // (_NET_WM_STATE_BELOW instead of _NET_WM_STATE_ABOVE), where it takes no click meant for
+  // them. moveOuterTo shows it again in its former layer without taking the focus from the
+  // window in front. False, and the window left as it is, when the window is gone or the window
+  // manager does not announce that it draws windows with their opacity and keeps windows below.
+  bool conceal(WindowHandle window);
 
  private:
   struct State;
