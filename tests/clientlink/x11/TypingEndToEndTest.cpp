@@ -310,19 +310,25 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
   };
   const std::vector<std::string> unusedDisplay = {"DISPLAY=:" + std::to_string(99000 + getpid() % 900)};
   const std::string longLine(10000, 'x');  // the client has lost the focus long before its end
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"no argument", {}, {}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
       {"two arguments", {}, {"Hallo", "Welt"}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
       {"a character Windows-1252 lacks", {}, {"Schneemann ☃"}, server.environment(), 2, "Windows-1252"},
       {"no X server", {}, {"Hallo"}, unusedDisplay, 2, "Keine Verbindung zum X-Server"},
       {"no client", {}, {"Hallo"}, server.environment(), 1, "Bitte zuerst einen entsprechenden Client starten."},
-      {"the client loses the focus midway", {"--lose-focus-after", "5"}, {longLine}, server.environment(), 3,
-       "nicht vollständig"},
   };
+  // The Xlib stand-in takes the focus from itself with a window of its own; a compositor's
+  // focus-stealing prevention may not let it, so this row runs on the plain X servers.
+  if (GetParam().session == Session::Xvfb || GetParam().session == Session::XvfbOpenbox) {
+    cases.push_back({"the client loses the focus midway", {"--lose-focus-after", "5"}, {longLine},
+                     server.environment(), 3, "nicht vollständig"});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<StandIn> client;
-    if (!c.options.empty()) client = startClient(std::string(c.name) + ".log", c.options);
+    if (!c.options.empty()) {
+      client = std::make_unique<StandIn>(server, temp.file(std::string(c.name) + ".log"), c.options, Toolkit::Xlib);
+    }
     const std::string output = temp.file(std::string(c.name) + ".out");
     std::vector<std::string> command{KALVOX_SEND};
     command.insert(command.end(), c.arguments.begin(), c.arguments.end());
