@@ -17,6 +17,9 @@
 //   window-probe button TITLE BAR BUTTON     screen centre of a button (command id) of the
 //                                            BAR-th tool bar: X Y
 //   window-probe line TITLE LIST INDEX       screen point 40 pixels into a line of a list: X Y
+//   window-probe press TITLE                 clicks the first push button of the shown window of
+//                                            that title that has one (a message box beside a
+//                                            window of the same title)
 //   window-probe close TITLE                 asks the window to close, as its close box does
 //   window-probe front TITLE                 makes the window the foreground window
 //   window-probe focus                       the title of the foreground window
@@ -65,6 +68,23 @@ HWND waitFor(const std::string& title, double seconds) {
     if (static_cast<LONG>(GetTickCount() - deadline) >= 0) return nullptr;
     Sleep(50);
   }
+}
+
+struct ButtonPress {
+  std::string title;
+  bool pressed = false;
+};
+
+BOOL CALLBACK pressButtonOf(HWND window, LPARAM search) {
+  auto& wanted = *reinterpret_cast<ButtonPress*>(search);
+  char title[1024] = {};
+  GetWindowTextA(window, title, sizeof title);
+  if (!IsWindowVisible(window) || wanted.title != title) return TRUE;
+  HWND button = FindWindowExA(window, nullptr, "Button", nullptr);
+  if (button == nullptr) return TRUE;
+  PostMessageA(button, BM_CLICK, 0, 0);
+  wanted.pressed = true;
+  return FALSE;
 }
 
 struct ChildSearch {
@@ -171,6 +191,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (command == "press" && args.size() == 2) {
+    ButtonPress search{args[1]};
+    EnumWindows(pressButtonOf, reinterpret_cast<LPARAM>(&search));
+    return search.pressed ? 0 : fail("no such button");
+  }
   if (args.size() < 2) return fail("no window title");
   HWND window = findTopLevel(args[1]);
   if (window == nullptr) return fail("no such window");

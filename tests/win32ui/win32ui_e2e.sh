@@ -31,7 +31,7 @@ trap cleanup EXIT
 fail() {
   echo "FAILED: $*" >&2
   # What the client had received by then, and which window was in front.
-  [ -f "${record:-}" ] && { echo "the stand-in's record:"; tr -d '\r' <"$record" | grep -v '^char [^2]' | tail -30; } >&2
+  [ -f "${record:-}" ] && { echo "the stand-in's record:"; tr -d '\r' <"$record" | tail -40 | tr '\n' ' '; } >&2
   echo "in front: $(probe focus 2>/dev/null)" >&2
   import -window root "${TMPDIR:-/tmp}/kalvox-win32ui-failure.png" 2>/dev/null || true
   echo "(screen: ${TMPDIR:-/tmp}/kalvox-win32ui-failure.png)" >&2
@@ -308,38 +308,45 @@ wait_for 15 "the editor in front after the save" editor_in_front
 printf 'Seid gegruesst, Reisende\r\nHallo Welt\r\nGr\xfc\xdfe, J\xf6rg! Das kostet 5 \x80\r\n: winkt freundlich\r\n' \
   >"$work/expected-macros"
 cmp -s "$macros" "$work/expected-macros" || fail "macro file: $(od -c "$macros" | head -8)"
-# Every other button of the editor and the entry dialog, each checked by what it did.
+# Every other button of the editor and the entry dialog, each checked by what it did. A click
+# waits until the window takes input again after the dialog or question before.
+window_ready() { [ "$(probe style "$1" | cut -d' ' -f6)" = "enabled=yes" ] && [ "$(probe focus)" = "$1" ]; }
+click_in() {  # click_in TITLE BAR BUTTON
+  wait_for 15 "'$1' ready for input" window_ready "$1"
+  click_at "$(button "$1" "$2" "$3")"
+}
 counts_are() { [ "$(probe count "$1" 0) $(probe count "$1" 1)" = "$2" ]; }
 expect "the lists after the save" "$(probe count "$editor" 0) $(probe count "$editor" 1)" "3 1"
 cancel_entry() {  # cancel_entry TITLE TEXT: the entry dialog shows the entry; Abbruch closes it
   probe wait 15 "$1" || fail "no entry dialog '$1'"
   wait_for 10 "the entry in '$1'" edit_holds_in "$1" "$2"
-  click_at "$(button "$1" 0 2)"  # ToolButton2: Abbruch
+  click_in "$1" 0 2  # ToolButton2: Abbruch
   probe gone 10 "$1" || fail "the entry dialog '$1' did not close"
 }
 edit_holds_in() { [ "$(probe texts "$1" Edit)" = "$2" ]; }
-click_at "$(button "$editor" 1 5)"  # ToolButton5: change the selected speech text
+click_in "$editor" 1 5  # ToolButton5: change the selected speech text
 cancel_entry "Ändern eines Sprachtextes" "Seid gegruesst, Reisende"
-click_at "$(button "$editor" 2 8)"  # ToolButton8: change the selected emote
+click_in "$editor" 2 8  # ToolButton8: change the selected emote
 cancel_entry "Ändern eines Emotetextes" "winkt freundlich"
-click_at "$(button "$editor" 2 7)"  # ToolButton7: a new emote
+click_in "$editor" 2 7  # ToolButton7: a new emote
 cancel_entry "Hinzufügen eines Emotetextes" ""
 expect "the lists after three cancelled entries" "$(probe count "$editor" 0) $(probe count "$editor" 1)" "3 1"
 answer() {  # answer BUTTON_INDEX: 0 Ja, 1 Nein, in the question box
   probe wait 15 Frage || fail "no question"
+  wait_for 10 "the question in front" in_front Frage
   click_at "$(point child Frage Button "$1" | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
   probe gone 10 Frage || fail "the question did not close"
 }
-click_at "$(button "$editor" 1 6)"  # ToolButton6: delete the selected speech text
+click_in "$editor" 1 6  # ToolButton6: delete the selected speech text
 answer 0
 wait_for 10 "a speech text deleted" counts_are "$editor" "2 1"
-click_at "$(button "$editor" 2 9)"  # ToolButton9: delete the selected emote
+click_in "$editor" 2 9  # ToolButton9: delete the selected emote
 answer 0
 wait_for 10 "the emote deleted" counts_are "$editor" "2 0"
-click_at "$(button "$editor" 0 10)"  # ToolButton10: a new list; the changes are not saved
+click_in "$editor" 0 10  # ToolButton10: a new list; the changes are not saved
 answer 1
 wait_for 10 "the lists emptied" counts_are "Bearbeitung der Macros" "0 0"
-click_at "$(button "Bearbeitung der Macros" 0 1)"  # ToolButton1: load a macro file
+click_in "Bearbeitung der Macros" 0 1  # ToolButton1: load a macro file
 focus_left_new_list() { [ "$(probe focus)" != "Bearbeitung der Macros" ]; }
 wait_for 15 "the open dialog" focus_left_new_list
 xdotool type --delay 20 "$(windows_path "$macros")"
@@ -347,7 +354,7 @@ xdotool key Return
 probe wait 15 "$editor" || fail "the macro file was not loaded"
 wait_for 10 "the loaded lists" counts_are "$editor" "3 1"
 cmp -s "$macros" "$work/expected-macros" || fail "loading changed the macro file"
-click_at "$(button "$editor" 0 3)"  # ToolButton3: Abbruch; nothing changed since the load
+click_in "$editor" 0 3  # ToolButton3: Abbruch; nothing changed since the load
 probe gone 10 "$editor" || fail "the editor did not close"
 expect "the main window after the editor" "$(probe style "$main" | cut -d' ' -f6)" "enabled=yes"
 
@@ -388,7 +395,8 @@ mkdir "$options"
 click_main 10
 error_box_shows() { probe texts "$main" Static | grep -q "Optionen.dat\" kann nicht erstellt werden"; }
 wait_for 15 "the error box of the failed close" error_box_shows
-click_at "$(point child "$main" Button 0 | awk '{print $1 + $3 / 2, $2 + $4 / 2}')"
+# The box and the main window share their title: its button is found as the box's.
+probe press "$main" || fail "no button in the error box"
 error_box_gone() { ! probe texts "$main" Static | grep -q .; }
 wait_for 10 "the error box to close" error_box_gone
 probe wait 5 "$main" || fail "the main window closed although its settings were not written"
