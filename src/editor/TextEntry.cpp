@@ -9,9 +9,11 @@ namespace {
 
 bool isControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+bool holdsBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
 // Why a text cannot be one entry of a macro file, or nothing when it can.
 std::optional<std::string> whyNotOneLine(std::string_view text) {
-  if (text.find_first_of("\r\n") != std::string_view::npos) return texts::lineBreakInText();
+  if (holdsBreak(text)) return texts::lineBreakInText();
   if (text.find('\0') != std::string_view::npos) return texts::characterNotStorable();
   return std::nullopt;
 }
@@ -59,10 +61,7 @@ bool TextEntry::confirmConverted(const std::optional<std::string>& bytes) {
 bool TextEntry::confirm(std::string_view typed) {
   const auto& mode = editor_.state().Eingabe;
   std::string text(trimControls(typed));
-  if (const auto refusal = whyNotOneLine(text)) {
-    dialogs_.showMessage({"Hinweis", *refusal});
-    return false;
-  }
+  if (refused(text)) return false;
   if (mode.ListKind == static_cast<std::uint8_t>(ListKind::Emote)) text.insert(0, kEmoteMarker);
   const auto kind = static_cast<ListKind>(mode.ListKind);
   if (mode.EditMode == 1) {
@@ -74,6 +73,23 @@ bool TextEntry::confirm(std::string_view typed) {
   }
   editor_.state().Macrobearbeitung.Saved = 0;
   return true;
+}
+
+std::optional<std::string> TextEntry::pasted(std::string_view text) {
+  // Blanks next to the field's text stay: " Welt" pasted after "Hallo" keeps its space.
+  const auto kept = trimControls(text);
+  const auto head = text.substr(0, static_cast<std::size_t>(kept.data() - text.data()));
+  const auto tail = text.substr(head.size() + kept.size());
+  if (holdsBreak(head)) text.remove_prefix(head.size());
+  if (holdsBreak(tail)) text.remove_suffix(tail.size());
+  if (refused(text)) return std::nullopt;
+  return std::string(text);
+}
+
+bool TextEntry::refused(std::string_view text) {
+  const auto refusal = whyNotOneLine(text);
+  if (refusal) dialogs_.showMessage({"Hinweis", *refusal});
+  return refusal.has_value();
 }
 
 }  // namespace kalvox::editor

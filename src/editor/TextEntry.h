@@ -36,8 +36,17 @@ class TextEntry {
   // line break or a NUL between its ends: every entry is one line of the macro file, so such a
   // text would come back as several entries, or cut off. The dialog then stays open.
   bool confirm(std::string_view typed);
+  // A paste into a field that would cut the pasted text at its first line break (the Windows
+  // one), with that text as bytes of any code page that keeps ASCII as it is. What the paste puts
+  // into the field: the text without the blanks and controls at an end that hold a break, as
+  // confirm would trim them. Nothing, after the notice confirm gives, when a break stands between
+  // its ends: the paste is refused rather than cut.
+  std::optional<std::string> pasted(std::string_view text);
 
  private:
+  // Shows why the text cannot be one entry of a macro file, if it cannot.
+  bool refused(std::string_view text);
+
   MacroEditor& editor_;
   Dialogs& dialogs_;
 };

@@ -178,6 +178,37 @@ TEST_F(EntryDialog, RefusesALineBreakOrNulInsideTheTextAndKeepsTheListAsItWas) {
   EXPECT_TRUE(lines(Emote).empty());
 }
 
+// The Windows field cuts a pasted text at its first break; the paste goes through the same rule
+// instead, so the text is refused whole with the notice, or pasted as confirm would trim it.
+TEST_F(EntryDialog, APasteWithABreakInsideIsRefusedAndBreaksAtItsEndsGo) {
+  const std::string lineBreak = cp1252(
+      "Der Text enthält einen Zeilenumbruch, doch jeder Eintrag ist eine Zeile der Macrodatei. "
+      "Bitte den Text in eine Zeile schreiben!");
+  struct Case {
+    std::string clipboard;
+    std::optional<std::string> pasted;  // nothing: refused with the notice
+  };
+  const Case cases[] = {
+      {"Seid gegr\xC3\xBC\xC3\x9Ft!\n: winkt", std::nullopt},
+      {"eins\r\nzwei\r\n", std::nullopt},
+      {"eins\rzwei", std::nullopt},
+      {"eins \r\n \r\nzwei", std::nullopt},
+      {"Seid gegr\xFC\xDFt!\r\n", "Seid gegr\xFC\xDFt!"},  // a copied line
+      {"\r\n\tHallo \r\n ", "Hallo"},
+      {" Welt", " Welt"},  // blanks without a break stay: they may part it from the field's text
+      {"\r\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.clipboard));
+    dialogs.shown.clear();
+    EXPECT_EQ(entry.pasted(c.clipboard), c.pasted);
+    EXPECT_EQ(dialogs.texts(), c.pasted ? Lines{} : Lines{lineBreak});
+    for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.title, "Hinweis");
+  }
+  EXPECT_TRUE(lines(Speech).empty());
+}
+
 // A Linux file name may hold a line break, which no line of the options file could keep.
 TEST(FileDialogAnswer, APathWithALineBreakOrNulIsRefusedWithANotice) {
   kalvox::test::ScriptedDialogs dialogs;

@@ -1,6 +1,9 @@
 #include "EingabeX.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cwchar>
 #include <string>
 
 #include "EditorTexts.h"
@@ -28,9 +31,32 @@ void setOwnText(HWND window, const std::string& text) {
   SetWindowTextW(window, win32ui::fromCodePage(text, win32ui::kWindows1252).c_str());
 }
 
-HWND child(HWND parent, const char* className, DWORD style, DWORD exStyle, int id = 0) {
-  return CreateWindowExA(exStyle, className, "", WS_CHILD | style, 0, 0, 0, 0, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+std::string utf8Of(std::wstring_view text) {
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+// The clipboard's text as UTF-8, which holds every character; nothing when it holds no text.
+std::optional<std::string> clipboardText(HWND opener) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(opener)) return std::nullopt;
+  std::optional<std::string> text;
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  if (const auto* wide = data != nullptr ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr) {
+    text = utf8Of(std::wstring_view(wide, wcsnlen(wide, GlobalSize(data) / sizeof(wchar_t))));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Unicode controls: the field holds every character typed or pasted, and the typed text is
+// converted once, when it is confirmed.
+HWND child(HWND parent, const wchar_t* className, DWORD style, DWORD exStyle, int id = 0) {
+  return CreateWindowExW(exStyle, className, L"", WS_CHILD | style, 0, 0, 0, 0, parent,
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
 }
 
 }  // namespace
@@ -43,6 +69,7 @@ TEingabe::TEingabe(kalvox::AppState&, kalvox::Dialogs& dialogs, TMacrobearbeitun
 }
 
 TEingabe::~TEingabe() {
+  RemoveWindowSubclass(Edit1, Edit1Procedure, 1);
   if (boldFont_ != nullptr) DeleteObject(boldFont_);
 }
 
@@ -56,11 +83,12 @@ void TEingabe::createControls() {
   ToolBar1.pointerEntered = [this](int button) { Ausgabefunktion(button); };
   ToolBar1.pointerLeft = [this](int button) { Ausgabeverlassen(button); };
 
-  StaticText1 = child(window, "STATIC", WS_VISIBLE | WS_BORDER | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0);
-  Edit1 = child(window, "EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1Id);
+  StaticText1 = child(window, L"STATIC", WS_VISIBLE | WS_BORDER | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX, 0);
+  Edit1 = child(window, L"EDIT", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1Id);
   // Typing stops at the limit; a longer text put into the field by the program stays whole.
   SendMessageA(Edit1, EM_LIMITTEXT, kalvox::editor::kTypingLimit, 0);
-  Label1 = child(window, "STATIC", SS_LEFT | SS_NOPREFIX, 0);
+  SetWindowSubclass(Edit1, Edit1Procedure, 1, reinterpret_cast<DWORD_PTR>(this));
+  Label1 = child(window, L"STATIC", SS_LEFT | SS_NOPREFIX, 0);
   setOwnText(Label1, kalvox::editor::texts::markerNotice());
   makeFonts();
 }
@@ -155,6 +183,14 @@ LRESULT TEingabe::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+LRESULT CALLBACK TEingabe::Edit1Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self) {
+  if (message != WM_PASTE) return DefSubclassProc(edit, message, wParam, lParam);
+  auto& entry = *reinterpret_cast<TEingabe*>(self);
+  entry.handled([&entry] { entry.Edit1Paste(); });
+  return 0;
+}
+
 // --- Handlers ---
 
 void TEingabe::FormShow() {
@@ -170,6 +206,15 @@ void TEingabe::ToolButton1Click() {
 }
 
 void TEingabe::ToolButton2Click() { closed_ = true; }
+
+void TEingabe::Edit1Paste() {
+  const auto clipboard = clipboardText(Edit1);
+  if (!clipboard) return;
+  // Pasted as typed: the typing limit holds, and Ctrl+Z takes it back.
+  if (const auto text = logic_.pasted(*clipboard)) {
+    SendMessageW(Edit1, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(win32ui::fromCodePage(*text, CP_UTF8).c_str()));
+  }
+}
 
 void TEingabe::Ausgabefunktion(int button) {
   if (const auto hint = entryButtonHint(button); !hint.empty()) Panel1.pointerEntered(hint);

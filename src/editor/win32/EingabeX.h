@@ -25,6 +25,7 @@ class TEingabe : public kalvox::win32ui::Win32Window {
   void FormShow();
   void ToolButton1Click();
   void ToolButton2Click();
+  void Edit1Paste();
   void Ausgabefunktion(int button);
   void Ausgabeverlassen(int button);
 
@@ -38,6 +39,10 @@ class TEingabe : public kalvox::win32ui::Win32Window {
   std::optional<std::string> typedText() const;
   // Puts the bytes of a macro file line into Edit1.
   void setTypedText(const std::string& text);
+  // Edit1's own procedure cuts a pasted text at its first line break; a paste (Ctrl+V,
+  // Shift+Insert, the context menu: all WM_PASTE) goes to Edit1Paste instead.
+  static LRESULT CALLBACK Edit1Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR self);
 
   kalvox::editor::TextEntry logic_;
   HWND owner_;

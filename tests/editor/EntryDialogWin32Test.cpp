@@ -1,0 +1,106 @@
+// The Windows entry dialog's field under Wine. A single-line edit control cuts a pasted text at
+// its first line break, so the dialog hands a paste to the entry's rule: a text with a break
+// inside is refused with the notice, a copied line pastes without its break.
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppState.h"
+#include "EingabeX.h"
+#include "MacrobearbeitungX.h"
+#include "ScriptedDialogs.h"
+#include "Win1252.h"
+
+namespace kalvox {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class EntryDialogWin32 : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+  }
+  void TearDown() override { EXPECT_EQ(dialogs.takeErrorBoxes(), Lines{}) << "unexpected errors"; }
+
+  HWND edit1() const { return FindWindowExW(entry.handle(), nullptr, L"Edit", nullptr); }
+
+  std::wstring fieldText() const {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit1())) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(edit1(), text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+
+  // The field holds text with the caret at its end, as after typing it.
+  void typeInField(const std::wstring& text) {
+    SetWindowTextW(edit1(), text.c_str());
+    SendMessageW(edit1(), EM_SETSEL, text.size(), text.size());
+  }
+
+  void putOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(entry.handle()));
+    EmptyClipboard();
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(memory), text.c_str(), size);
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+  }
+
+  AppState state;
+  test::ScriptedDialogs dialogs;
+  TMacrobearbeitung editor{state, dialogs, nullptr};
+  TEingabe entry{state, dialogs, editor};
+};
+
+TEST_F(EntryDialogWin32, APasteWithABreakInsideIsRefusedWithTheNoticeAndACopiedLinePastesWithoutItsBreak) {
+  const std::string lineBreak = cp1252(
+      "Der Text enthält einen Zeilenumbruch, doch jeder Eintrag ist eine Zeile der Macrodatei. "
+      "Bitte den Text in eine Zeile schreiben!");
+  const std::wstring nearTheLimit(75, L'x');
+  struct Case {
+    const char* name;
+    bool byCtrlV;  // else WM_PASTE, as the context menu and Shift+Insert send it
+    std::wstring typed;
+    std::wstring clipboard;
+    std::wstring field;  // afterwards
+    bool notice;
+  };
+  const Case cases[] = {
+      {"two lines", false, L"Hallo ", L"Seid gegr\u00FC\u00DFt!\n: winkt", L"Hallo ", true},
+      {"two lines by Ctrl+V", true, L"Hallo ", L"eins\r\nzwei", L"Hallo ", true},
+      {"a copied line", false, L"Hallo ", L"Gr\u00FC\u00DFe \u263A\r\n", L"Hallo Gr\u00FC\u00DFe \u263A", false},
+      {"a copied line by Ctrl+V", true, L"", L"\r\nwinkt\r\n", L"winkt", false},
+      {"up to the typing limit", false, nearTheLimit, L"abcdefg\r\n", nearTheLimit + L"abcd", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.shown.clear();
+    typeInField(c.typed);
+    putOnClipboard(c.clipboard);
+    if (c.byCtrlV) {
+      SendMessageW(edit1(), WM_CHAR, 0x16, 0);
+    } else {
+      SendMessageW(edit1(), WM_PASTE, 0, 0);
+    }
+    EXPECT_EQ(fieldText(), c.field);
+    EXPECT_EQ(dialogs.texts(), c.notice ? Lines{lineBreak} : Lines{});
+    for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.title, "Hinweis");
+    if (!c.notice) {
+      // Pasted as typed: undone by Ctrl+Z.
+      SendMessageW(edit1(), EM_UNDO, 0, 0);
+      EXPECT_EQ(fieldText(), c.typed);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kalvox
