@@ -44,6 +44,21 @@ class EntryDialogWin32 : public testing::Test {
     SendMessageW(edit1(), EM_SETSEL, text.size(), text.size());
   }
 
+  // Pastes into the field by the keys the edit control knows, or as its context menu does.
+  void pasteBy(UINT keys) {
+    if (keys == 0) {
+      SendMessageW(edit1(), WM_PASTE, 0, 0);
+      return;
+    }
+    BYTE pressed[256]{};
+    pressed[keys == 'V' ? VK_CONTROL : VK_SHIFT] = 0x80;
+    SetKeyboardState(pressed);
+    SendMessageW(edit1(), WM_KEYDOWN, keys, 0);
+    if (keys == 'V') SendMessageW(edit1(), WM_CHAR, 0x16, 0);  // as TranslateMessage makes it
+    BYTE released[256]{};
+    SetKeyboardState(released);
+  }
+
   void putOnClipboard(const std::wstring& text) {
     ASSERT_TRUE(OpenClipboard(entry.handle()));
     EmptyClipboard();
@@ -68,29 +83,26 @@ TEST_F(EntryDialogWin32, APasteWithABreakInsideIsRefusedWithTheNoticeAndACopiedL
   const std::wstring nearTheLimit(75, L'x');
   struct Case {
     const char* name;
-    bool byCtrlV;  // else WM_PASTE, as the context menu and Shift+Insert send it
+    UINT keys;  // 'V': Ctrl+V, VK_INSERT: Shift+Insert, 0: WM_PASTE as the context menu sends it
     std::wstring typed;
     std::wstring clipboard;
     std::wstring field;  // afterwards
     bool notice;
   };
   const Case cases[] = {
-      {"two lines", false, L"Hallo ", L"Seid gegr\u00FC\u00DFt!\n: winkt", L"Hallo ", true},
-      {"two lines by Ctrl+V", true, L"Hallo ", L"eins\r\nzwei", L"Hallo ", true},
-      {"a copied line", false, L"Hallo ", L"Gr\u00FC\u00DFe \u263A\r\n", L"Hallo Gr\u00FC\u00DFe \u263A", false},
-      {"a copied line by Ctrl+V", true, L"", L"\r\nwinkt\r\n", L"winkt", false},
-      {"up to the typing limit", false, nearTheLimit, L"abcdefg\r\n", nearTheLimit + L"abcd", false},
+      {"two lines", 0, L"Hallo ", L"Seid gegr\u00FC\u00DFt!\n: winkt", L"Hallo ", true},
+      {"two lines by Ctrl+V", 'V', L"Hallo ", L"eins\r\nzwei", L"Hallo ", true},
+      {"two lines by Shift+Insert", VK_INSERT, L"Hallo ", L"eins\nzwei", L"Hallo ", true},
+      {"a copied line", 0, L"Hallo ", L"Gr\u00FC\u00DFe \u263A\r\n", L"Hallo Gr\u00FC\u00DFe \u263A", false},
+      {"a copied line by Shift+Insert", VK_INSERT, L"", L"\r\nwinkt\r\n", L"winkt", false},
+      {"up to the typing limit", 'V', nearTheLimit, L"abcdefg\r\n", nearTheLimit + L"abcd", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs.shown.clear();
     typeInField(c.typed);
     putOnClipboard(c.clipboard);
-    if (c.byCtrlV) {
-      SendMessageW(edit1(), WM_CHAR, 0x16, 0);
-    } else {
-      SendMessageW(edit1(), WM_PASTE, 0, 0);
-    }
+    pasteBy(c.keys);
     EXPECT_EQ(fieldText(), c.field);
     EXPECT_EQ(dialogs.texts(), c.notice ? Lines{lineBreak} : Lines{});
     for (const auto& shown : dialogs.shown) EXPECT_EQ(shown.title, "Hinweis");

@@ -185,7 +185,10 @@ LRESULT TEingabe::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK TEingabe::Edit1Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR self) {
-  if (message != WM_PASTE) return DefSubclassProc(edit, message, wParam, lParam);
+  // Shift+Insert pastes too, and not every edit control sends itself WM_PASTE for it.
+  const bool shiftInsert = message == WM_KEYDOWN && wParam == VK_INSERT && GetKeyState(VK_SHIFT) < 0 &&
+                           GetKeyState(VK_CONTROL) >= 0;
+  if (message != WM_PASTE && !shiftInsert) return DefSubclassProc(edit, message, wParam, lParam);
   auto& entry = *reinterpret_cast<TEingabe*>(self);
   entry.handled([&entry] { entry.Edit1Paste(); });
   return 0;

@@ -39,8 +39,8 @@ class TEingabe : public kalvox::win32ui::Win32Window {
   std::optional<std::string> typedText() const;
   // Puts the bytes of a macro file line into Edit1.
   void setTypedText(const std::string& text);
-  // Edit1's own procedure cuts a pasted text at its first line break; a paste (Ctrl+V,
-  // Shift+Insert, the context menu: all WM_PASTE) goes to Edit1Paste instead.
+  // Edit1's own procedure cuts a pasted text at its first line break; a paste (WM_PASTE from
+  // Ctrl+V and the context menu, and Shift+Insert) goes to Edit1Paste instead.
   static LRESULT CALLBACK Edit1Procedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                          DWORD_PTR self);
 
