@@ -72,7 +72,8 @@ bool receivedPart(const std::string& received, const std::string& line, std::siz
 
 TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesTheSenderNorLeaksTheLine) {
   const std::string line = longLine();
-  // Long enough that the client has lost the focus well before the sender could be done.
+  // Long enough that the client has closed or lost the focus well before the sender could be
+  // done: a shorter line can be in the server whole before the client has read its 20th key.
   const std::string longerLine = longLine(10000);
   const std::string missingFromTheMap = cp1252("Hallo ä ö ü");
   struct Fault {
@@ -91,8 +92,8 @@ TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesThe
     bool closes;
   };
   const Fault faults[] = {
-      {"closes after 20 characters", {"--close-after", "20"}, line, 1, SendOutcome::Dropped,
-       [&](const std::string& r) { return receivedPart(r, line, 20, 20, ""); }, 1, true},
+      {"closes after 20 characters", {"--close-after", "20"}, longerLine, 1, SendOutcome::Dropped,
+       [&](const std::string& r) { return receivedPart(r, longerLine, 20, 20, ""); }, 1, true},
       {"hangs after 5 characters", {"--hang-after", "5"}, line, 2, SendOutcome::Sent,
        [&](const std::string& r) { return receivedPart(r, line, 5, 5, ""); }, 0, false},
       {"hangs at once, and the line needs keys bound anew", {"--hang-after", "0"}, missingFromTheMap, 2,
