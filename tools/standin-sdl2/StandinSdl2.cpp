@@ -22,7 +22,6 @@
 //   key NAME       any other key that types no character (modifier keys are not recorded)
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +29,7 @@
 #include <cstring>
 #include <string>
 
-#include "Win1252.h"
+#include "StandinLog.h"
 
 namespace {
 
@@ -71,45 +70,8 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
-class Log {
- public:
-  explicit Log(const std::string& path) : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)) {
-    if (fd_ < 0) {
-      std::perror(path.c_str());
-      std::exit(1);
-    }
-  }
-  // One write per event, so a reader never sees half of one.
-  void write(const std::string& lines) {
-    if (::write(fd_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) std::exit(1);
-  }
-
- private:
-  int fd_;
-};
-
-// The characters of UTF-8 text as log lines; counts them.
-std::string characterLines(const std::string& utf8, long& characters) {
-  std::string lines;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    const auto bytes = kalvox::utf8ToWin1252(utf8.substr(pos, length));
-    char line[32];
-    if (bytes && bytes->size() == 1) {
-      std::snprintf(line, sizeof line, "char %02X\n", static_cast<unsigned char>((*bytes)[0]));
-    } else {
-      char32_t ch = lead & (0xFF >> (length + (length > 1)));
-      for (std::size_t i = 1; i < length && pos + i < utf8.size(); ++i) ch = (ch << 6) | (utf8[pos + i] & 0x3F);
-      std::snprintf(line, sizeof line, "char U+%04X\n", static_cast<unsigned>(ch));
-    }
-    lines += line;
-    ++characters;
-    pos += length;
-  }
-  return lines;
-}
+using kalvox::standin::characterLines;
+using kalvox::standin::Log;
 
 bool isModifier(SDL_Keycode key) {
   switch (key) {

@@ -29,7 +29,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -38,7 +37,7 @@
 #include <cstring>
 #include <string>
 
-#include "Win1252.h"
+#include "StandinLog.h"
 
 namespace {
 
@@ -83,48 +82,8 @@ Options parse(int argc, char** argv) {
   return options;
 }
 
-class Log {
- public:
-  explicit Log(const std::string& path) : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644)) {
-    if (fd_ < 0) {
-      std::perror(path.c_str());
-      std::exit(1);
-    }
-  }
-  // One write per event, so a reader never sees half of one.
-  void write(const std::string& lines) {
-    if (::write(fd_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) std::exit(1);
-  }
-
- private:
-  int fd_;
-};
-
-// The characters of UTF-8 text as log lines; counts them.
-std::string characterLines(const std::string& utf8, long& characters) {
-  std::string lines;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(utf8[pos]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
-    const auto bytes = kalvox::utf8ToWin1252(utf8.substr(pos, length));
-    char line[32];
-    if (bytes && bytes->size() == 1) {
-      std::snprintf(line, sizeof line, "char %02X\n", static_cast<unsigned char>((*bytes)[0]));
-    } else {
-      char32_t ch = lead & (0xFF >> (length + (length > 1)));
-      for (std::size_t i = 1; i < length && pos + i < utf8.size(); ++i) ch = (ch << 6) | (utf8[pos + i] & 0x3F);
-      std::snprintf(line, sizeof line, "char U+%04X\n", static_cast<unsigned>(ch));
-    }
-    lines += line;
-    ++characters;
-    pos += length;
-  }
-  return lines;
-}
+using kalvox::standin::characterLines;
+using kalvox::standin::Log;
 
 bool isModifier(KeySym keysym) { return IsModifierKey(keysym) || keysym == XK_Caps_Lock || keysym == XK_Shift_Lock; }
 
