@@ -290,6 +290,18 @@ RECT THauptformular::frame() const {
   return rect;
 }
 
+// The window's placement with the frame as the one it has in its normal state; the placement
+// counts from the work area, the frame from the screen.
+WINDOWPLACEMENT THauptformular::placementWithNormalFrame(const RECT& frame) const {
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(handle(), &placement);
+  placement.rcNormalPosition = frame;
+  const POINT offset = workspaceOffset(handle());
+  OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
+  return placement;
+}
+
 void THauptformular::setFrame(const RECT& frame) {
   sizingByProgram_ = true;
   // Restored by the user meanwhile, a parked window stands off the screens until the watch
@@ -299,12 +311,7 @@ void THauptformular::setFrame(const RECT& frame) {
                                                     !ownsShownWindow(handle())))) {
     parkOutOfSightUnderWine(frame);
   } else if (IsIconic(handle()) || IsZoomed(handle())) {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    GetWindowPlacement(handle(), &placement);
-    placement.rcNormalPosition = frame;
-    const POINT offset = workspaceOffset(handle());
-    OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
+    const WINDOWPLACEMENT placement = placementWithNormalFrame(frame);
     SetWindowPlacement(handle(), &placement);
   } else {
     SetWindowPos(handle(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
@@ -324,12 +331,7 @@ void THauptformular::setFrame(const RECT& frame) {
 // and the user could not answer it. The box is listed itself, and when it closes the window is
 // active again and comes back.
 void THauptformular::parkOutOfSightUnderWine(const RECT& frame) {
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  GetWindowPlacement(handle(), &placement);
-  placement.rcNormalPosition = frame;
-  const POINT offset = workspaceOffset(handle());
-  OffsetRect(&placement.rcNormalPosition, -offset.x, -offset.y);
+  WINDOWPLACEMENT placement = placementWithNormalFrame(frame);
   parkedOutOfSight_ = offAllScreens(frame);
   placement.showCmd = parkedOutOfSight_ ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE;
   SetWindowPlacement(handle(), &placement);

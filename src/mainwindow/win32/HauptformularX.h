@@ -84,6 +84,7 @@ class THauptformular : public kalvox::win32ui::Win32Window, private kalvox::main
   RECT frame() const;
   void setFrame(const RECT& frame);
   void parkOutOfSightUnderWine(const RECT& frame);
+  WINDOWPLACEMENT placementWithNormalFrame(const RECT& frame) const;
 
   kalvox::mainwindow::MainWindowLogic logic_;
   std::function<void()> Macrobearbeitung;
