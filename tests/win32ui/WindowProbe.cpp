@@ -41,6 +41,7 @@ namespace {
 
 struct TitleSearch {
   std::string title;
+  bool withButton = false;  // only a window that holds a push button, such as a message box
   HWND found = nullptr;
 };
 
@@ -49,14 +50,15 @@ BOOL CALLBACK matchTitle(HWND window, LPARAM search) {
   char title[1024] = {};
   GetWindowTextA(window, title, sizeof title);
   if (!IsWindowVisible(window) || wanted.title != title) return TRUE;
+  if (wanted.withButton && FindWindowExA(window, nullptr, "Button", nullptr) == nullptr) return TRUE;
   wanted.found = window;
   return FALSE;
 }
 
 // The program's windows live from start to end and are hidden between uses: only a shown window
 // counts.
-HWND findTopLevel(const std::string& title) {
-  TitleSearch search{title};
+HWND findTopLevel(const std::string& title, bool withButton = false) {
+  TitleSearch search{title, withButton};
   EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -68,23 +70,6 @@ HWND waitFor(const std::string& title, double seconds) {
     if (static_cast<LONG>(GetTickCount() - deadline) >= 0) return nullptr;
     Sleep(50);
   }
-}
-
-struct ButtonPress {
-  std::string title;
-  bool pressed = false;
-};
-
-BOOL CALLBACK pressButtonOf(HWND window, LPARAM search) {
-  auto& wanted = *reinterpret_cast<ButtonPress*>(search);
-  char title[1024] = {};
-  GetWindowTextA(window, title, sizeof title);
-  if (!IsWindowVisible(window) || wanted.title != title) return TRUE;
-  HWND button = FindWindowExA(window, nullptr, "Button", nullptr);
-  if (button == nullptr) return TRUE;
-  PostMessageA(button, BM_CLICK, 0, 0);
-  wanted.pressed = true;
-  return FALSE;
 }
 
 struct ChildSearch {
@@ -192,9 +177,10 @@ int main(int argc, char** argv) {
   }
 
   if (command == "press" && args.size() == 2) {
-    ButtonPress search{args[1]};
-    EnumWindows(pressButtonOf, reinterpret_cast<LPARAM>(&search));
-    return search.pressed ? 0 : fail("no such button");
+    HWND box = findTopLevel(args[1], true);
+    if (box == nullptr) return fail("no such button");
+    PostMessageA(FindWindowExA(box, nullptr, "Button", nullptr), BM_CLICK, 0, 0);
+    return 0;
   }
   if (args.size() < 2) return fail("no window title");
   HWND window = findTopLevel(args[1]);
