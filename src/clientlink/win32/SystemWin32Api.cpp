@@ -10,6 +10,19 @@ namespace {
 HWND toHwnd(Hwnd window) { return reinterpret_cast<HWND>(window); }
 Hwnd fromHwnd(HWND window) { return reinterpret_cast<Hwnd>(window); }
 
+// A button going down, or a double-click, in the client area or on the frame.
+bool isPointerPress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK: case WM_NCXBUTTONDOWN: case WM_NCXBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 Hwnd SystemWin32Api::findWindow(const char* className) { return fromHwnd(::FindWindowA(className, nullptr)); }
@@ -72,6 +85,26 @@ void SystemWin32Api::sleep(std::uint32_t milliseconds) {
   ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_SENDMESSAGE);
   MSG message;
   ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+// Taken aside are moves, releases and keys; a press stops the taking, since removing it from
+// the queue would activate the pressed window in the middle of the line.
+bool SystemWin32Api::setAsideOwnInput() {
+  const std::size_t before = setAside_.size();
+  MSG message;
+  while (::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) && !isPointerPress(message.message)) {
+    if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) break;
+    setAside_.push_back({fromHwnd(message.hwnd), message.message, message.wParam, message.lParam});
+  }
+  return setAside_.size() > before;
+}
+
+void SystemWin32Api::wake(Hwnd window) { ::SendNotifyMessageA(toHwnd(window), WM_NULL, 0, 0); }
+
+void SystemWin32Api::handBackOwnInput() {
+  // A message without a window was one for the thread itself; PostMessageA posts it there.
+  for (const HeldMessage& held : setAside_) ::PostMessageA(toHwnd(held.window), held.message, held.wParam, held.lParam);
+  setAside_.clear();
 }
 
 }  // namespace kalvox::win32

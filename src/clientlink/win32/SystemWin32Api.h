@@ -1,6 +1,8 @@
 #pragma once
 // Win32Api over the real user32 and kernel32.
 
+#include <vector>
+
 #include "Win32Api.h"
 
 namespace kalvox::win32 {
@@ -23,6 +25,18 @@ class SystemWin32Api final : public Win32Api {
   int getWindowText(Hwnd window, char* buffer, int count) override;
   std::uint64_t tickCount() override;
   void sleep(std::uint32_t milliseconds) override;
+  bool setAsideOwnInput() override;
+  void wake(Hwnd window) override;
+  void handBackOwnInput() override;
+
+ private:
+  struct HeldMessage {
+    Hwnd window;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+  };
+  std::vector<HeldMessage> setAside_;
 };
 
 }  // namespace kalvox::win32

@@ -63,6 +63,13 @@ class Win32Api {
   virtual std::uint64_t tickCount() = 0;
   // Waits up to the time, handling only the messages other threads send to this one.
   virtual void sleep(std::uint32_t milliseconds) = 0;
+  // Takes the input messages waiting for this thread's own windows (pointer and keys) out of
+  // its queue and keeps them, in order; true when it took any.
+  virtual bool setAsideOwnInput() = 0;
+  // SendNotifyMessageA with WM_NULL: wakes the window's thread without waiting for it.
+  virtual void wake(Hwnd window) = 0;
+  // Posts the messages set aside back to their windows, in the order they came.
+  virtual void handBackOwnInput() = 0;
 };
 
 }  // namespace kalvox::win32

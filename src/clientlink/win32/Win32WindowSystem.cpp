@@ -41,21 +41,30 @@ void Win32WindowSystem::bringToFront(WindowHandle window) {
 // The down state is watched rather than the toggle bit: Wine resets the shared key state on
 // attaching and afterwards brings it back in line with the system's, which can undo a toggle
 // the client caused, while a key held down stays down in both.
+// Attached, the two threads also share one input queue, read in order: a message for one of
+// Kalvox's windows ahead of the key (the release of the double-click that started the line, the
+// pointer moving over the list) holds the client's keys back until Kalvox reads it, which it
+// does not while it waits. So the input that comes for Kalvox's own windows meanwhile is taken
+// aside, and posted back to them once the key is through. A client that found only Kalvox's
+// input ahead and went back to sleep is not woken by its removal (Wine): it is woken then.
 void Win32WindowSystem::tapKey(Key key) {
   const auto code = static_cast<std::uint16_t>(key);
   const std::array<KeyboardInput, 2> records = keyRecords(code);
   const ThreadId self = api_->currentThreadId();
-  const ThreadId front = api_->windowThreadId(api_->getForegroundWindow());
+  const Hwnd inFront = api_->getForegroundWindow();
+  const ThreadId front = api_->windowThreadId(inFront);
   // A window of Kalvox's own thread reads nothing while this runs, and without a window in
   // front or an attach there is no shared key state to watch: then the key goes unwatched.
   if (front == 0 || front == self || !api_->attachThreadInput(self, front, true)) {
     api_->sendInput(records);
     return;
   }
+  api_->setAsideOwnInput();
   api_->sendInput(std::span(records).first(1));
-  waitUntilDown(code);
+  waitUntilDown(code, inFront);
   api_->sendInput(std::span(records).last(1));
   api_->attachThreadInput(self, front, false);
+  api_->handBackOwnInput();
 }
 
 std::array<KeyboardInput, 2> Win32WindowSystem::keyRecords(std::uint16_t code) {
@@ -70,9 +79,12 @@ std::array<KeyboardInput, 2> Win32WindowSystem::keyRecords(std::uint16_t code) {
   return records;
 }
 
-void Win32WindowSystem::waitUntilDown(std::uint16_t code) {
+void Win32WindowSystem::waitUntilDown(std::uint16_t code, WindowHandle front) {
   const std::uint64_t deadline = api_->tickCount() + waits_.keyTakenMs;
-  while (api_->getKeyState(code) >= 0 && api_->tickCount() < deadline) api_->sleep(kPollMs);
+  while (api_->getKeyState(code) >= 0 && api_->tickCount() < deadline) {
+    api_->sleep(kPollMs);
+    if (api_->setAsideOwnInput()) api_->wake(front);
+  }
 }
 
 bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {

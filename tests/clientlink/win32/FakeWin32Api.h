@@ -4,6 +4,8 @@
 // to the thread in front and wait in its queue until it reads them (here: while the caller
 // sleeps, one event per sleep), whereas a WM_CHAR is handled as it is sent. A key shows as down
 // in the key state once the client has read its key-down, and only to a caller attached to it.
+// Attached, the two threads share one input queue: input waiting there for the caller's own
+// windows stands ahead of the key, and the client reads no key until it is gone.
 
 #include <deque>
 #include <map>
@@ -27,6 +29,10 @@ class FakeWin32Api : public Win32Api {
   bool clientReadsKeys = true;         // false: the thread in front never reads its queue
   int frontAfterSleeps = 0;            // -1: a window asked to come to the front never does
   int messagesHandled = -1;            // after this many sent messages the client stops; -1 never
+  std::deque<std::string> ownInput;    // input waiting for the caller's own windows
+  std::deque<std::string> ownInputArriving;  // more of it, one message per sleep
+
+  std::vector<std::string> handedBack;  // the caller's own input, as posted back to its windows
 
   // What happened, in order: every call but the clock's, and what the client received.
   std::vector<std::string> calls;
@@ -118,7 +124,24 @@ class FakeWin32Api : public Win32Api {
     log("sleep " + std::to_string(milliseconds));
     now += milliseconds;
     if (sleepsToFront_ > 0 && --sleepsToFront_ == 0) foreground = askedToFront_;
+    if (!ownInputArriving.empty()) {
+      ownInput.push_back(ownInputArriving.front());
+      ownInputArriving.pop_front();
+    }
     readOneKeyEvent();
+  }
+  bool setAsideOwnInput() override {
+    log("setAside " + std::to_string(ownInput.size()));
+    const bool took = !ownInput.empty();
+    setAside_.insert(setAside_.end(), ownInput.begin(), ownInput.end());
+    ownInput.clear();
+    return took;
+  }
+  void wake(Hwnd window) override { log("wake " + std::to_string(window)); }
+  void handBackOwnInput() override {
+    log("handBack " + std::to_string(setAside_.size()));
+    handedBack.insert(handedBack.end(), setAside_.begin(), setAside_.end());
+    setAside_.clear();
   }
 
   // The calls that start with one of the prefixes, in order.
@@ -138,7 +161,8 @@ class FakeWin32Api : public Win32Api {
  private:
   void log(std::string call) { calls.push_back(std::move(call)); }
   void readOneKeyEvent() {
-    if (!clientReadsKeys || queue_.empty()) return;
+    const bool heldBack = attachedTo_ != 0 && !ownInput.empty();
+    if (!clientReadsKeys || heldBack || queue_.empty()) return;
     const KeyboardInput event = queue_.front();
     queue_.pop_front();
     const bool down = (event.dwFlags & kKeyEventKeyUp) == 0;
@@ -147,6 +171,7 @@ class FakeWin32Api : public Win32Api {
   }
 
   std::deque<KeyboardInput> queue_;
+  std::vector<std::string> setAside_;
   std::map<int, bool> down_;
   Hwnd askedToFront_ = 0;
   int sleepsToFront_ = 0;

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlatformWindowSystem.h"
@@ -258,6 +260,42 @@ TEST_F(UnderWine, AClientIdleForLongTakesTheEscapeKeyAlsoUnderLoad) {
     SendToUO("Hallo", *windows, dialogs);
     EXPECT_EQ(nextRecorded(expectedFor("Hallo").size()), expectedFor("Hallo")) << "round " << round;
   }
+}
+
+// The user moves the pointer over Kalvox's window while lines go out. Its moves come for a
+// window of Kalvox, in the input queue it shares with the client while it waits for a key to be
+// taken; left there, they would hold the key back until Kalvox let go of the client, and the
+// characters sent meanwhile would overtake it.
+TEST_F(UnderWine, ThePointerMovingOverKalvoxWhileALineGoesOutHoldsUpNoKey) {
+  auto client = startClient({});
+  RECT frame{};
+  ASSERT_TRUE(GetWindowRect(FindWindowA("KalvoxTestMainWindow", nullptr), &frame));
+  const auto toAbsolute = [](LONG value, int metric) { return value * 65535 / (GetSystemMetrics(metric) - 1); };
+  std::atomic<bool> sending = true;
+  std::thread pointer([&] {
+    for (LONG step = 0; sending; ++step) {
+      INPUT move{};
+      move.type = INPUT_MOUSE;
+      move.mi.dx = toAbsolute((frame.left + frame.right) / 2 + step % 2, SM_CXSCREEN);
+      move.mi.dy = toAbsolute((frame.top + frame.bottom) / 2, SM_CYSCREEN);
+      move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      SendInput(1, &move, sizeof move);
+      Sleep(1);
+    }
+  });
+  Clock::duration sendingTime{};
+  constexpr int kRounds = 30;
+  for (int round = 0; round < kRounds; ++round) {
+    ASSERT_TRUE(mainWindow.comeToFront());
+    const auto start = Clock::now();
+    SendToUO("Hallo", *windows, dialogs);
+    sendingTime += Clock::now() - start;
+    EXPECT_EQ(nextRecorded(expectedFor("Hallo").size()), expectedFor("Hallo")) << "round " << round;
+  }
+  sending = false;
+  pointer.join();
+  std::printf("%.1f ms per line with the pointer moving\n",
+              std::chrono::duration<double, std::milli>(sendingTime).count() / kRounds);
 }
 
 TEST_F(UnderWine, AnOrionClientIsFoundByItsClass) {

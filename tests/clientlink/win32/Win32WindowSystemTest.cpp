@@ -88,6 +88,22 @@ TEST_F(Win32Layer, KeyIsReleasedOnceTheThreadInFrontHasReadItsKeyDown) {
             (Calls{"attach 1 2", "sendInput 1", "keyState 27 -> -32768", "sendInput 1", "detach 1 2"}));
 }
 
+// The release of the double-click that started the line, and the pointer moving on over the
+// list: while attached they would stand ahead of the key in the shared queue.
+TEST_F(Win32Layer, InputForKalvoxsOwnWindowsDoesNotHoldUpTheKeyAndIsHandedBackAfterwards) {
+  api->foreground = 7;
+  api->ownInput = {"button up"};
+  api->ownInputArriving = {"move 1", "move 2"};
+  windows->tapKey(Key::Escape);
+  EXPECT_EQ(api->received, (Calls{"key 27"}));
+  EXPECT_LT(api->now, 10u);
+  EXPECT_EQ(api->handedBack, (Calls{"button up", "move 1", "move 2"}));
+  // The client is woken after each taking, and the input handed back only once the key is
+  // through and the threads are apart again.
+  EXPECT_EQ(api->callsStartingWith({"sendInput", "wake", "detach", "handBack"}),
+            (Calls{"sendInput 1", "wake 7", "wake 7", "sendInput 1", "detach 1 2", "handBack 3"}));
+}
+
 TEST_F(Win32Layer, KeyPressGivesUpWaitingAfterItsTimeLimit) {
   api->foreground = 7;
   api->clientReadsKeys = false;
