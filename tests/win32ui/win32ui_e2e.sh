@@ -32,11 +32,14 @@ fail() {
   echo "FAILED: $*" >&2
   # What the client had received by then, and which window was in front.
   [ -f "${record:-}" ] && { echo "the stand-in's record:"; tr -d '\r' <"$record" | tail -40 | tr '\n' ' '; } >&2
-  echo "in front: $(probe focus 2>/dev/null)" >&2
+  echo "in front: $(probe focus 2>/dev/null); the main window: $(probe frame "${main:-Kalvox 5.2}" 2>/dev/null)" \
+    "$(probe style "${main:-Kalvox 5.2}" 2>/dev/null)" >&2
   import -window root "${TMPDIR:-/tmp}/kalvox-win32ui-failure.png" 2>/dev/null || true
   echo "(screen: ${TMPDIR:-/tmp}/kalvox-win32ui-failure.png)" >&2
   exit 1
 }
+# A command that fails outside the checks ends the test the same way, with what it shows.
+trap 'fail "line $LINENO: a command failed"' ERR
 expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
 }
@@ -144,12 +147,13 @@ expect "file-name bar" "$(probe texts "$main" KalvoxPanel | sed -n 2p)" "Held.mp
 
 # --- Hints show in the caption strip, on yellow, while the pointer rests on a tool button.
 caption_strip_is() { [ "$(probe texts "$1" KalvoxPanel | head -1)" = "$2" ]; }
-xdotool mousemove --sync $(button "$main" 0 9)
+hover_main() { on_screen; xdotool mousemove --sync $("$@"); }  # hover_main button|line_at ...
+hover_main button "$main" 0 9
 wait_for 10 "the hint of ToolButton9" caption_strip_is "$main" " Hilfe aufrufen"
-xdotool mousemove --sync $(button "$main" 0 10)
+hover_main button "$main" 0 10
 wait_for 10 "the hint of ToolButton10" caption_strip_is "$main" " Programm schließen"
 shoot "$main" main-window-wine.png
-xdotool mousemove --sync $(line_at "$main" 0 1)
+hover_main line_at "$main" 0 1
 wait_for 10 "the caption strip at rest" caption_strip_is "$main" ""
 
 # --- Help: the document next to the program opens with the program the system has for it. For
