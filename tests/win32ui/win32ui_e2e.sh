@@ -122,7 +122,21 @@ frame_is() { [ "$(probe frame "$main")" = "$1" ]; }
 # The foreground watch parks the main window while no window of its list is in front (for a
 # moment, say, while a new window comes up); the user's next click waits until it is back.
 on_screen() { wait_for 15 "the main window on screen" frame_is "600 120 330 420"; }
-click_main() { on_screen; click_at "$(button "$main" 0 "$1")"; }
+# Sets $at to a point of the main window (main_point button|line_at ARGUMENTS...) once the window
+# stands on screen with it: a tick of the watch may park it between the two questions.
+main_point() {
+  local deadline=$((SECONDS + 15))
+  on_screen
+  at=$("$@")
+  while [[ $at == -* ]]; do
+    echo "note: the main window left the screen right after it was seen there ($at; in front: $(probe focus))" >&2
+    ((SECONDS < deadline)) || fail "the main window did not come back on screen"
+    sleep 0.2
+    on_screen
+    at=$("$@")
+  done
+}
+click_main() { main_point button "$main" 0 "$1"; click_at "$at"; }
 
 # --- The start-up show command: minimised without activation, and maximised. Closing stores
 # the normal frame, not the minimised or maximised one.
@@ -147,7 +161,7 @@ expect "file-name bar" "$(probe texts "$main" KalvoxPanel | sed -n 2p)" "Held.mp
 
 # --- Hints show in the caption strip, on yellow, while the pointer rests on a tool button.
 caption_strip_is() { [ "$(probe texts "$1" KalvoxPanel | head -1)" = "$2" ]; }
-hover_main() { on_screen; xdotool mousemove --sync $("$@"); }  # hover_main button|line_at ...
+hover_main() { main_point "$@"; xdotool mousemove --sync $at; }
 hover_main button "$main" 0 9
 wait_for 10 "the hint of ToolButton9" caption_strip_is "$main" " Hilfe aufrufen"
 hover_main button "$main" 0 10
@@ -173,8 +187,8 @@ help_opens() {  # help_opens DOCUMENT: ToolButton9 opens it
 help_opens "$(windows_path "$(dirname "$kalvox")/Hilfe.pdf")"
 
 # --- No client: the "Info" notice, above all windows.
-on_screen
-double_click_at "$(line_at "$main" 0 0)"
+main_point line_at "$main" 0 0
+double_click_at "$at"
 probe wait 10 Info || fail "no 'Info' notice without a client"
 expect "the notice's styles" "$(probe style Info | cut -d' ' -f2)" "topmost=yes"
 probe texts Info Static | grep -qx "Bitte zuerst einen entsprechenden Client starten." ||
@@ -194,8 +208,8 @@ start_client
 sent=0
 returns_received() { [ "$(grep -c '^key 13' "$record" 2>/dev/null)" -ge "$1" ]; }
 send_line() {  # send_line INDEX: double-click that line, wait until the client has the Return
-  on_screen
-  double_click_at "$(line_at "$main" 0 "$1")"
+  main_point line_at "$main" 0 "$1"
+  double_click_at "$at"
   sent=$((sent + 1))
   wait_for 15 "text $sent at the stand-in" returns_received "$sent"
 }
