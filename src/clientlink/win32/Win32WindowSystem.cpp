@@ -79,11 +79,11 @@ std::array<KeyboardInput, 2> Win32WindowSystem::keyRecords(std::uint16_t code) {
   return records;
 }
 
-void Win32WindowSystem::waitUntilDown(std::uint16_t code, WindowHandle front) {
+void Win32WindowSystem::waitUntilDown(std::uint16_t code, WindowHandle inFront) {
   const std::uint64_t deadline = api_->tickCount() + waits_.keyTakenMs;
   while (api_->getKeyState(code) >= 0 && api_->tickCount() < deadline) {
     api_->sleep(kPollMs);
-    if (api_->setAsideOwnInput()) api_->wake(front);
+    if (api_->setAsideOwnInput()) api_->wake(inFront);
   }
 }
 

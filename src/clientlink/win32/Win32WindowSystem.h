@@ -41,7 +41,7 @@ class Win32WindowSystem final : public WindowSystem {
  private:
   // The key-down and key-up records for SendInput.
   std::array<KeyboardInput, 2> keyRecords(std::uint16_t code);
-  void waitUntilDown(std::uint16_t code, WindowHandle front);
+  void waitUntilDown(std::uint16_t code, WindowHandle inFront);
 
   std::unique_ptr<Win32Api> api_;
   Waits waits_;
