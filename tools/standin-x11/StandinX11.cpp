@@ -13,8 +13,10 @@
 //                   older client; by default it answers from its event loop, as toolkits do
 // --frame-ms N      reads its input as a game does, once a frame: whenever it has handled all
 //                   that arrived, it waits N ms before it reads again
-// --lose-focus-after N  after N characters opens a second window of its own (class "Dialog")
-//                   and gives it the keyboard focus, as a client that pops up a dialog
+// --lose-focus-after N  shows a second window of its own (class "Dialog") before the main one,
+//                   and after N characters gives it the keyboard focus, as a client that turns
+//                   to a dialog. The dialog stands ready from the start: a dialog mapped only then
+//                   waits for the window manager, which may lag behind a fast stream of keys.
 //
 // The log, one line per event:
 //   ready          the window is shown and takes keys (always the first line)
@@ -150,17 +152,25 @@ int main(int argc, char** argv) {
   char ignored[8];
   KeySym ignoredKeysym = NoSymbol;
   XLookupString(&first, ignored, sizeof ignored, &ignoredKeysym, nullptr);
-  XMapWindow(display, window);
 
-  // Shown later, when the client is to lose the focus to it.
+  // The window the client loses the focus to. It is shown before the main window, so a window
+  // manager that focuses new windows leaves the main window with the focus.
   const Window dialog = XCreateSimpleWindow(display, DefaultRootWindow(display), 150, 150, 200, 80, 1,
                                             BlackPixel(display, 0), WhitePixel(display, 0));
-  XSelectInput(display, dialog, StructureNotifyMask);
   std::string dialogClass = "Dialog";
   XClassHint dialogClassHint{dialogClass.data(), dialogClass.data()};
   XSetClassHint(display, dialog, &dialogClassHint);
+  if (options.loseFocusAfter >= 0) {
+    XSelectInput(display, dialog, StructureNotifyMask);
+    XMapWindow(display, dialog);
+    XEvent mapped;
+    do {
+      XWindowEvent(display, dialog, StructureNotifyMask, &mapped);
+    } while (mapped.type != MapNotify);
+  }
+  XMapWindow(display, window);
 
-  bool dialogShown = false;
+  bool focusGivenAway = false;
   long characters = 0;
   for (;;) {
     if (options.frameMs > 0 && XPending(display) == 0) {
@@ -173,10 +183,7 @@ int main(int argc, char** argv) {
     if (event.type == MappingNotify) {
       // As a well-behaved client does when the keyboard map changes.
       XRefreshKeyboardMapping(&event.xmapping);
-    } else if (event.type == MapNotify && event.xmap.window == dialog) {
-      XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
-      XFlush(display);
-    } else if (event.type == MapNotify) {
+    } else if (event.type == MapNotify && event.xmap.window == window) {
       log.write("ready\n");
       if (options.hangAfter == 0) hang();
     } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
@@ -208,9 +215,11 @@ int main(int argc, char** argv) {
       if (!lines.empty()) log.write(lines);
       if (options.closeAfter >= 0 && characters >= options.closeAfter) break;
       if (options.hangAfter > 0 && characters >= options.hangAfter) hang();
-      if (options.loseFocusAfter >= 0 && characters >= options.loseFocusAfter && !dialogShown) {
-        XMapWindow(display, dialog);
-        dialogShown = true;
+      if (options.loseFocusAfter >= 0 && characters >= options.loseFocusAfter && !focusGivenAway) {
+        XRaiseWindow(display, dialog);
+        XSetInputFocus(display, dialog, RevertToParent, CurrentTime);
+        XFlush(display);
+        focusGivenAway = true;
       }
     }
   }
