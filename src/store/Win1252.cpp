@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace kalvox {
 namespace {
 
@@ -101,12 +105,27 @@ std::string cp1252(std::string_view utf8) {
   return *bytes;
 }
 
-std::string pathInText(std::string_view path) {
 #ifdef _WIN32
-  return std::string(path);
-#else
-  return utf8ToWin1252(path).value_or(std::string(path));
-#endif
+std::string pathInText(std::string_view path, unsigned ansiCodePage) {
+  if (ansiCodePage == 1252 || path.empty()) return std::string(path);
+  const int length = static_cast<int>(path.size());
+  const int size = MultiByteToWideChar(ansiCodePage, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
+  if (size <= 0) return std::string(path);
+  std::wstring characters(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(ansiCodePage, MB_ERR_INVALID_CHARS, path.data(), length, characters.data(), size);
+  std::string shown;
+  shown.reserve(characters.size());
+  for (const wchar_t unit : characters) {  // a surrogate has no byte either
+    const auto byte = unicodeToWin1252(static_cast<char32_t>(unit));
+    if (!byte) return std::string(path);
+    shown += static_cast<char>(*byte);
+  }
+  return shown;
 }
+
+std::string pathInText(std::string_view path) { return pathInText(path, GetACP()); }
+#else
+std::string pathInText(std::string_view path) { return utf8ToWin1252(path).value_or(std::string(path)); }
+#endif
 
 }  // namespace kalvox

@@ -22,11 +22,14 @@ std::string win1252ToUtf8(std::string_view bytes);
 // Nothing when the text is not valid UTF-8 or holds a character without a Windows-1252 byte.
 std::optional<std::string> utf8ToWin1252(std::string_view utf8);
 
-// A file path as it reads inside one of the program's Windows-1252 texts. Windows paths are in
-// that code page already; Linux file names are UTF-8 and are shown by their characters where the
-// code page has them (a name that is not UTF-8, or holds a character the code page lacks, stays
-// as its bytes).
+// A file path as it reads inside one of the program's Windows-1252 texts: shown by its characters
+// where the code page has them (a name that does not decode, or holds a character the code page
+// lacks, stays as its bytes). Linux file names are UTF-8; Windows file names are bytes of the
+// system's ANSI code page, which is mostly Windows-1252 itself but can be UTF-8 or another.
 std::string pathInText(std::string_view path);
+#ifdef _WIN32
+std::string pathInText(std::string_view path, unsigned ansiCodePage);
+#endif
 
 // The program's own texts, written in UTF-8 source, as the Windows-1252 bytes they are.
 // Only for texts known to fit the code page.

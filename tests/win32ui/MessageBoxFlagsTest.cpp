@@ -1,4 +1,4 @@
-// The flags each of the program's message boxes gets from MessageBoxA on Windows.
+// The flags each of the program's message boxes gets from MessageBox on Windows.
 
 #include <windows.h>
 

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "FileCodePage.h"
+
 namespace kalvox::win32ui {
 namespace {
 
@@ -56,7 +58,9 @@ unsigned messageBoxFlags(const MessageSpec& message) {
 }
 
 MessageAnswer Win32Dialogs::showMessage(const MessageSpec& message) {
-  const int answer = MessageBoxA(owner(), message.text.c_str(), message.title.c_str(), messageBoxFlags(message));
+  // The texts are Windows-1252 bytes, which MessageBoxA would read in the ANSI code page.
+  const int answer = MessageBoxW(owner(), programText(message.text).c_str(), programText(message.title).c_str(),
+                                 messageBoxFlags(message));
   if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   return answer == IDYES ? MessageAnswer::Yes : MessageAnswer::No;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The Windows side of the dialog seam: MessageBoxA with the flags of each box, and the common
-// open and save dialogs for macro files. Texts are bytes in the ANSI code page.
+// The Windows side of the dialog seam: message boxes with the flags of each box, and the common
+// open and save dialogs for macro files. Message texts are Windows-1252 bytes, as every text of
+// the program; paths are bytes in the ANSI code page.
 
 #include "Dialogs.h"
 
@@ -13,7 +14,7 @@ class Win32Dialogs : public Dialogs {
   std::optional<std::string> chooseFileToSave(const FileDialogSpec& spec) override;
 };
 
-// The flags MessageBoxA gets for a box.
+// The flags MessageBox gets for a box.
 unsigned messageBoxFlags(const MessageSpec& message);
 
 }  // namespace kalvox::win32ui

@@ -4,6 +4,7 @@
 
 #include "EditorTexts.h"
 #include "EingabeX.h"
+#include "FileCodePage.h"
 #include "Look.h"
 #include "Win32Modal.h"
 
@@ -38,7 +39,7 @@ class TMacrobearbeitung::Handling {
     }
   }
   ~Handling() {
-    SetWindowTextA(window_.handle(), window_.logic_.caption().c_str());
+    SetWindowTextW(window_.handle(), win32ui::programText(window_.logic_.caption()).c_str());
     for (auto kind : {ListKind::Speech, ListKind::Emote}) {
       win32ui::selectLine(window_.listBox(kind), window_.logic_.list(kind).selected);
     }
@@ -84,7 +85,7 @@ void TMacrobearbeitung::createControls() {
   ToolBar1.addButton(3, picture(EditorImage::CloseCross));
 
   Panel2.create(window, win32ui::Panel::Align::Centre);
-  Panel2.setText(kalvox::editor::texts::kSpeechHeading);
+  Panel2.setText(win32ui::programText(kalvox::editor::texts::kSpeechHeading));
   Panel2.setBackground(win32ui::colourOf(layout::kSpeechHeading));
   Panel3.create(window, win32ui::Panel::Align::Left);
   bar(ToolBar2, kToolBar2Id);
@@ -94,7 +95,7 @@ void TMacrobearbeitung::createControls() {
   ListBox1 = win32ui::createPaintedList(window, kListBox1Id);
 
   Panel4.create(window, win32ui::Panel::Align::Centre);
-  Panel4.setText(kalvox::editor::texts::kEmoteHeading);
+  Panel4.setText(win32ui::programText(kalvox::editor::texts::kEmoteHeading));
   Panel4.setBackground(win32ui::colourOf(layout::kEmoteHeading));
   Panel5.create(window, win32ui::Panel::Align::Left);
   bar(ToolBar3, kToolBar3Id);

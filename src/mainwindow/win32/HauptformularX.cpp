@@ -7,6 +7,7 @@
 
 #include "DataFolder.h"
 #include "ErrorTexts.h"
+#include "FileCodePage.h"
 #include "HelpDocument.h"
 #include "KalvoxError.h"
 #include "Look.h"
@@ -401,7 +402,10 @@ kalvox::mainwindow::ScreenLayout THauptformular::screens() const {
   return screens;
 }
 
-void THauptformular::setFileNameBar(const std::string& text) { Panel3.setText(text); }
+void THauptformular::setFileNameBar(const std::string& text) {
+  // A file name, in the file system's encoding: the ANSI code page.
+  Panel3.setText(win32ui::fromCodePage(text, CP_ACP));
+}
 
 void THauptformular::setLines(kalvox::LineList lines) {
   lines_ = std::move(lines);

@@ -1,5 +1,7 @@
 #include "Win32Chrome.h"
 
+#include "FileCodePage.h"
+
 namespace kalvox::win32ui {
 
 HFONT makeFont(int pixels, bool bold, UINT dpi) {
@@ -27,11 +29,11 @@ void Panel::create(HWND parent, Align align) {
   window_ = CreateWindowExA(0, kClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, instance, this);
 }
 
-void Panel::setText(std::string_view text) {
+void Panel::setText(std::wstring text) {
   if (text_ == text) return;
-  text_ = text;
+  text_ = std::move(text);
   // Also the window's own text, which other programs (tests, screen readers) read.
-  SetWindowTextA(window_, text_.c_str());
+  SetWindowTextW(window_, text_.c_str());
   InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -61,7 +63,7 @@ void Panel::paint() {
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   RECT textRect = rect;
   InflateRect(&textRect, -1, -1);
-  DrawTextA(dc, text_.data(), static_cast<int>(text_.size()), &textRect,
+  DrawTextW(dc, text_.data(), static_cast<int>(text_.size()), &textRect,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (align_ == Align::Centre ? DT_CENTER : DT_LEFT));
   SelectObject(dc, oldFont);
   EndPaint(window_, &paint);
@@ -86,7 +88,7 @@ LRESULT CALLBACK Panel::procedure(HWND window, UINT message, WPARAM wParam, LPAR
 // --- Caption strip ---
 
 void CaptionStrip::pointerEntered(std::string_view hint) {
-  setText(look::hoverCaption(hint));
+  setText(programText(look::hoverCaption(hint)));
   setBackground(colourOf(look::kHoverStrip));
 }
 
@@ -124,8 +126,10 @@ void paintListLine(const DRAWITEMSTRUCT& item, std::string_view text, HFONT font
   RECT rect = item.rcItem;
   // The fill and the text in one call: the rectangle takes the background, the text is cut at
   // the line's right edge.
-  ExtTextOutA(dc, rect.left + MulDiv(look::kTextIndent, static_cast<int>(dpi), 96), rect.top, ETO_OPAQUE | ETO_CLIPPED,
-              &rect, text.data(), static_cast<UINT>(text.size()), nullptr);
+  // Lines are bytes of the file code page; the font's character set need not be that one.
+  const std::wstring shown = fromCodePage(text, fileCodePage());
+  ExtTextOutW(dc, rect.left + MulDiv(look::kTextIndent, static_cast<int>(dpi), 96), rect.top, ETO_OPAQUE | ETO_CLIPPED,
+              &rect, shown.data(), static_cast<UINT>(shown.size()), nullptr);
   SelectObject(dc, oldFont);
 }
 

@@ -17,15 +17,16 @@ inline COLORREF colourOf(look::Rgb rgb) { return RGB(rgb.red, rgb.green, rgb.blu
 HFONT makeFont(int pixels, bool bold, UINT dpi);
 
 // A fixed-height panel with a caption in a bold font, its own background colour (button face
-// unless set) and a raised one-pixel bevel. The caption is Windows-1252 bytes.
+// unless set) and a raised one-pixel bevel.
 class Panel {
  public:
   enum class Align { Left, Centre };
 
   void create(HWND parent, Align align);
   HWND handle() const { return window_; }
-  void setText(std::string_view text);
-  const std::string& text() const { return text_; }
+  // The caption as text: the callers know the code page of their bytes (programText(), or the
+  // ANSI code page for a file name).
+  void setText(std::wstring text);
   void setBackground(COLORREF colour);
   void setButtonFace() { setBackground(CLR_INVALID); }
   COLORREF background() const { return background_; }  // CLR_INVALID: button face
@@ -37,7 +38,7 @@ class Panel {
 
   HWND window_ = nullptr;
   Align align_ = Align::Left;
-  std::string text_;
+  std::wstring text_;
   COLORREF background_ = CLR_INVALID;
   HFONT font_ = nullptr;
 };
