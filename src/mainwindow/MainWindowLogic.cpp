@@ -137,8 +137,18 @@ void MainWindowLogic::showChosenFile() {
   emptyFileAndList();
 }
 
+// When the user switches windows, the window manager takes the focus from one window before it
+// gives it to the next, and for that moment none is in front. A tick that fell there parked the
+// main window the user was just clicking, and the click went to the desktop. So no window in
+// front parks the main window only when it is still so at the next tick.
 void MainWindowLogic::timerTick() {
-  withTimerOff(window_, [this] { watchTick(windowSystem_.foregroundTitle(), window_, state_); });
+  withTimerOff(window_, [this] {
+    const std::string title = windowSystem_.foregroundTitle();
+    const bool nothingInFront = title.empty();
+    const bool passing = nothingInFront && !nothingInFrontLastTick_;
+    nothingInFrontLastTick_ = nothingInFront;
+    if (!passing) watchTick(title, window_, state_);
+  });
 }
 
 void MainWindowLogic::emptyFileAndList() {

@@ -41,7 +41,8 @@ class MainWindowLogic {
   void openSoundWindow();
   // ToolButton1Click: timer off, the modal editor, then show what MacroFile names now, timer on.
   void editMacros();
-  // Timer1Timer: one tick of the foreground watch.
+  // Timer1Timer: one tick of the foreground watch. No window in front counts only when it lasts
+  // to the next tick (see the .cpp).
   void timerTick();
 
   // What the editor calls when it finds the macro file missing: empty file-name bar and list.
@@ -58,6 +59,8 @@ class MainWindowLogic {
   MainWindowControls& window_;
   Dialogs& dialogs_;
   WindowSystem& windowSystem_;
+  // Whether the last tick found no window (or no title) in front.
+  bool nothingInFrontLastTick_ = false;
 };
 
 }  // namespace kalvox::mainwindow

@@ -394,5 +394,26 @@ TEST_F(MainWindow, TickParksAndBringsBackAndStartsTheTimerAgain) {
   EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{0, 0}));
 }
 
+// While the user switches windows the window manager leaves none in front for a moment: a tick
+// that falls there leaves the window in place; no window in front at two ticks in a row parks it.
+TEST_F(MainWindow, NoWindowInFrontParksOnlyWhenItLastsToTheNextTick) {
+  logic.formShow(dataDir());
+  const auto tick = [&](const char* title) {
+    windowSystem.title = title;
+    logic.timerTick();
+    return std::vector{window.left_, window.top_};
+  };
+  const std::vector<std::int32_t> inPlace{0, 0}, parked{-5000, -5000};
+  EXPECT_EQ(tick("Ultima Online - Held"), inPlace);
+  EXPECT_EQ(tick(""), inPlace) << "a switch between windows";
+  EXPECT_EQ(tick("Kalvox 5.2"), inPlace);
+  EXPECT_EQ(tick(""), inPlace);
+  EXPECT_EQ(tick(""), parked) << "no window in front for a whole tick";
+  EXPECT_EQ(tick("Ultima Online - Held"), inPlace);
+  EXPECT_EQ(tick("Terminal"), parked) << "another program parks it at once";
+  EXPECT_EQ(tick(""), parked);
+  EXPECT_EQ(tick("Ultima Online - Held"), inPlace);
+}
+
 }  // namespace
 }  // namespace kalvox::mainwindow
