@@ -28,7 +28,7 @@ constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
 // The program's own texts are Windows-1252, whatever the system's ANSI code page is.
 void setOwnText(HWND window, const std::string& text) {
-  SetWindowTextW(window, win32ui::fromCodePage(text, win32ui::kWindows1252).c_str());
+  SetWindowTextW(window, win32ui::programText(text).c_str());
 }
 
 std::string utf8Of(std::wstring_view text) {
