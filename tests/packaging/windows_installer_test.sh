@@ -36,9 +36,13 @@ wait_for() {  # wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds
     sleep 0.1
   done
 }
-unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-windows_variable() { wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+# Each step says what it does, so a run that ends on the test's time limit shows where it stood;
+# and no Wine call may take more than a minute.
+step() { echo "$(date +%T) $*"; }
+unix_path() { timeout 60 winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+windows_variable() { timeout 60 wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
 
+step "asking Wine for the user's folders"
 local_appdata=$(unix_path "$(windows_variable LOCALAPPDATA)")
 appdata=$(unix_path "$(windows_variable APPDATA)")
 [ -d "$local_appdata" ] || fail "no LOCALAPPDATA folder in the Wine prefix: '$local_appdata'"
@@ -50,6 +54,7 @@ if [ -d "$data" ]; then mv "$data" "$work/data-before"; fi
 rm -rf "$programs" "$menu"
 
 # --- Install silently; the installer waits for nothing.
+step "installing"
 timeout 120 wine "$setup" /S || fail "the installer failed"
 for file in kalvox.exe kalvox-send.exe Hilfe.pdf Liesmich.txt Deinstallieren.exe; do
   [ -f "$programs/$file" ] || fail "$file is not in the user's programs folder"
@@ -58,25 +63,28 @@ for link in Kalvox.lnk Kalvox-Hilfe.lnk "Kalvox deinstallieren.lnk"; do
   [ -f "$menu/$link" ] || fail "no start-menu entry $link"
 done
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kalvox'
-wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' | grep -q 'Deinstallieren.exe" /S' ||
+timeout 60 wine reg query "$key" /v QuietUninstallString 2>/dev/null | tr -d '\r' | grep -q 'Deinstallieren.exe" /S' ||
   fail "Windows does not list the installed program"
 
 # --- The installed program starts and shows its window with its title.
+step "starting the installed program"
 has_window() { xdotool search --onlyvisible --name '^Kalvox 5\.2$' | grep -q .; }
 wine "$programs/kalvox.exe" >"$work/kalvox.log" 2>&1 &
 kalvox_pid=$!
 wait_for 60 "the installed program's window" has_window
 # Closing it as the user would (WM_CLOSE): it stores its settings in the data folder and ends.
-wine taskkill /im kalvox.exe >/dev/null 2>&1 || fail "taskkill"
+step "closing it"
+timeout 60 wine taskkill /im kalvox.exe >/dev/null 2>&1 || fail "taskkill"
 kalvox_ended() { ! kill -0 "$kalvox_pid" 2>/dev/null; }
 wait_for 30 "the program to end" kalvox_ended
 kalvox_pid=
 [ -f "$data/Optionen.dat" ] || fail "the program stored no settings"
 
 # --- Uninstall silently. The uninstaller copies itself away and returns at once: wait for it.
+step "uninstalling"
 timeout 60 wine "$programs/Deinstallieren.exe" /S || fail "the uninstaller failed"
 gone() { [ ! -e "$programs" ] && [ ! -e "$menu" ]; }
 wait_for 60 "the uninstaller to remove Kalvox" gone
-if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry stays"; fi
+if timeout 60 wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry stays"; fi
 [ -f "$data/Optionen.dat" ] || fail "the uninstaller removed the user's settings"
 echo "Windows installer: passed"
