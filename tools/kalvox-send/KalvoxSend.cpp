@@ -2,7 +2,8 @@
 // does (Escape, the text, Return), for binding to a hotkey of the desktop.
 //
 // Exit status: 0 after sending; 1 when no game client runs (the notice goes to standard error);
-// 2 for a wrong call, a text that cannot be typed or no window system to type with; 3 when the
+// 2 for a wrong call, a text that cannot be typed (a character Windows-1252 lacks, a control
+// character such as a line break) or no window system to type with; 3 when the
 // line did not reach the client whole (it lost the focus, closed or hung midway) and was
 // dropped there with Escape instead of sent in part.
 
@@ -56,6 +57,22 @@ std::optional<std::string> textFromArgument(const std::string& argument) {
 std::optional<std::string> textFromArgument(const std::string& argument) { return argument; }
 #endif
 
+// A control byte would act in the client instead of being typed: a CR or LF from a pasted or
+// quoted file would send half a line, a Tab or Escape move around in the game. Says where the
+// first one stands and refuses the text.
+bool holdsNoControlByte(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20) continue;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", byte);
+    printError(cp1252("kalvox-send: Der Text enthält an Stelle " + std::to_string(i + 1) + " ein Steuerzeichen (" +
+                      code + ", etwa einen Zeilenumbruch); eine Zeile kann nur druckbare Zeichen enthalten.\n"));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 }  // namespace kalvox
 
@@ -67,7 +84,7 @@ int main(int argc, char** argv) {
     return kRefused;
   }
   const auto text = textFromArgument(argv[1]);
-  if (!text) return kRefused;
+  if (!text || !holdsNoControlByte(*text)) return kRefused;
   try {
     const auto windows = makePlatformWindowSystem();
     StderrDialogs dialogs;

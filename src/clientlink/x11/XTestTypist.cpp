@@ -87,7 +87,7 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
   // and typed; a batch ends only where a character needs a keycode the batch has pressed already.
   std::vector<KeyStroke> batch;
   std::size_t next = 0;
-  bool whole = true;  // false once a character that has a key nowhere was left out
+  bool whole = true;  // false once a byte that has a key nowhere was left out
   while (next < text.size()) {
     batch.clear();
     for (; next < text.size(); ++next) {
@@ -97,7 +97,10 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
         continue;
       }
       const KeySym keysym = keysymForByte(byte);
-      if (keysym == NoSymbol) continue;  // a byte Windows-1252 leaves undefined: no key types it
+      if (keysym == NoSymbol) {  // a control byte, or one Windows-1252 leaves undefined: no key types it
+        whole = false;
+        continue;
+      }
       if (bindings_.empty()) {  // a character the map lacks, and no spare keycode to bind it to
         whole = false;
         continue;

@@ -18,7 +18,8 @@ class XTestTypist {
   // Presses and releases one key per byte, with Shift and AltGr held as the map requires. A
   // character missing from the map is bound to a spare keycode (see SpareKeyBindings); the byte 27 is
   // the Escape key, 13 Return, 9 Tab, 8 BackSpace. Other control bytes and the code page's
-  // unassigned bytes are left out: no key types them. Caps Lock is released while typing, and
+  // unassigned bytes are left out, since no key types them, and the result is false: the line
+  // is not whole. Caps Lock is released while typing, and
   // modifier keys still held down (a hotkey) are waited for, at most two seconds.
   // focusHeld is asked before each character once the keys before it have reached the server:
   // when it turns false (the window closed or lost the focus), the typing stops, so the rest of

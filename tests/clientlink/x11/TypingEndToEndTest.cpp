@@ -285,6 +285,13 @@ TEST_P(TypingEndToEnd, ALineWithACharacterNoKeyCanTakeIsDroppedNotSentWithout) {
   // The Escape key, the Escape character, what could be typed, and Escape in place of Return.
   EXPECT_TRUE(waitFor([&] { return client->received() == "\x1b\x1b" "Caf\x1b"; }, 10s))
       << visible(client->received());
+  // A byte the code page leaves undefined, or a control byte, has no key anywhere.
+  std::string expected = client->received();
+  for (const std::string line : {"ab\x81" "c", "ab\x01" "c"}) {
+    EXPECT_EQ(SendToUO(line, windows, dialogs), SendOutcome::Dropped) << visible(line);
+    expected += "\x1b\x1b" "abc\x1b";
+    EXPECT_TRUE(waitFor([&] { return client->received() == expected; }, 10s)) << visible(client->received());
+  }
 }
 
 TEST_P(TypingEndToEnd, KalvoxSendTypesItsArgumentAndGivesTheKeyboardMapBack) {
@@ -314,6 +321,8 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
       {"no argument", {}, {}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
       {"two arguments", {}, {"Hallo", "Welt"}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
       {"a character Windows-1252 lacks", {}, {"Schneemann ☃"}, server.environment(), 2, "Windows-1252"},
+      {"a line break", {}, {"Hallo\nWelt"}, server.environment(), 2, "an Stelle 6 ein Steuerzeichen (0x0A"},
+      {"a carriage return", {}, {"Hallo\r"}, server.environment(), 2, "an Stelle 6 ein Steuerzeichen (0x0D"},
       {"no X server", {}, {"Hallo"}, unusedDisplay, 2, "Keine Verbindung zum X-Server"},
       {"no client", {}, {"Hallo"}, server.environment(), 1, "Bitte zuerst einen entsprechenden Client starten."},
   };
