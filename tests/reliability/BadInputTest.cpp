@@ -64,6 +64,8 @@ struct MacroCase {
   std::vector<std::string> speechView;                // the main window's speech view
 };
 
+void PrintTo(const MacroCase& c, std::ostream* os) { *os << c.name; }
+
 class BadMacroFile : public testing::TestWithParam<MacroCase> {};
 
 TEST_P(BadMacroFile, TheMainWindowShowsTheSameErrorOrItsViewOfTheLines) {
@@ -205,6 +207,8 @@ struct OptionsCase {
   std::vector<std::string> shownErrors;  // the general error boxes at start, in order
   std::int32_t left, top, width, height;
 };
+
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
 
 class BadOptionsFile : public Settings, public testing::WithParamInterface<OptionsCase> {};
 

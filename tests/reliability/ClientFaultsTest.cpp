@@ -39,7 +39,7 @@ std::string longLine(std::size_t length = 200) {
   return line;
 }
 
-class ClientFaults : public testing::TestWithParam<bool> {
+class ClientFaults : public testing::TestWithParam<Session> {
  protected:
   VirtualXServer server{GetParam()};
   TempDir temp;
@@ -154,8 +154,10 @@ TEST_P(ClientFaults, ASecondWindowOfTheClientsClassGetsWholeLinesOrNone) {
   EXPECT_EQ(a + b, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(, ClientFaults, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+INSTANTIATE_TEST_SUITE_P(, ClientFaults, testing::Values(Session::Xvfb, Session::XvfbOpenbox),
+                         [](const auto& info) {
+                           return info.param == Session::Xvfb ? "NoWindowManager" : sessionName(info.param);
+                         });
 
 // A window manager that announces _NET_ACTIVE_WINDOW and refuses every request to bring a
 // window to the front, as one with focus-stealing prevention does: it leaves the focus where it
@@ -212,10 +214,18 @@ class RefusingWindowManager {
   std::thread thread_;
 };
 
+// How the refusing window manager answers a request to bring a window to the front.
+enum class Refusal { IgnoresTheRequest, MarksAttention };
+
+std::string refusalName(Refusal refusal) {
+  return refusal == Refusal::MarksAttention ? "MarksAttention" : "IgnoresTheRequest";
+}
+void PrintTo(Refusal refusal, std::ostream* out) { *out << refusalName(refusal); }
+
 // While the user works in another program, the window manager refuses to bring the client to
 // the front. The send gives up after one wait at most, drops the line, and presses no key into
 // the program in front; the next send asks again.
-class RefusedActivation : public testing::TestWithParam<bool> {
+class RefusedActivation : public testing::TestWithParam<Refusal> {
  protected:
   static constexpr std::chrono::milliseconds kFocusTimeout{2000};
   VirtualXServer server{false};
@@ -225,7 +235,7 @@ class RefusedActivation : public testing::TestWithParam<bool> {
 };
 
 TEST_P(RefusedActivation, TheSenderWaitsOnceAndTypesIntoNoOtherWindow) {
-  const bool marksAttention = GetParam();
+  const bool marksAttention = GetParam() == Refusal::MarksAttention;
   const StandIn other(server, temp.file("other.log"), {"--class", "Texteditor", "--title", "Notizen"});
   const StandIn client(server, temp.file("client.log"));
   const WindowHandle otherWindow = windows.findWindowByClass("Texteditor");
@@ -248,8 +258,8 @@ TEST_P(RefusedActivation, TheSenderWaitsOnceAndTypesIntoNoOtherWindow) {
   EXPECT_EQ(client.received(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(, RefusedActivation, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "MarksAttention" : "IgnoresTheRequest"; });
+INSTANTIATE_TEST_SUITE_P(, RefusedActivation, testing::Values(Refusal::IgnoresTheRequest, Refusal::MarksAttention),
+                         [](const auto& info) { return refusalName(info.param); });
 
 }  // namespace
 }  // namespace kalvox::test

@@ -100,7 +100,7 @@ class ServerWatchedWindow : public WatchedWindow {
   WindowHandle window_;
 };
 
-class WatchEndToEnd : public testing::TestWithParam<bool> {
+class WatchEndToEnd : public testing::TestWithParam<Session> {
  protected:
   VirtualXServer server{GetParam()};
   X11WindowSystem windows{server.name().c_str()};
@@ -160,8 +160,10 @@ TEST_P(WatchEndToEnd, TheForegroundTitleIsReadAsWindows1252AndCutAfter254Bytes) 
   putInFront(latin1Title, "K\xE4se");
 }
 
-INSTANTIATE_TEST_SUITE_P(, WatchEndToEnd, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+INSTANTIATE_TEST_SUITE_P(, WatchEndToEnd, testing::Values(Session::Xvfb, Session::XvfbOpenbox),
+                         [](const auto& info) {
+                           return info.param == Session::Xvfb ? "NoWindowManager" : sessionName(info.param);
+                         });
 
 }  // namespace
 }  // namespace kalvox::test

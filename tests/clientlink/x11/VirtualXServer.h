@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ enum class Session { Xvfb, XvfbOpenbox, Mutter, Sway };
 
 // A short name for test names and reports ("Xvfb", "Openbox", "Mutter", "Sway").
 std::string sessionName(Session session);
+inline void PrintTo(Session session, std::ostream* out) { *out << sessionName(session); }
 
 class VirtualXServer {
  public:
