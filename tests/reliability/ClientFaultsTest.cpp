@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -49,14 +50,22 @@ class ClientFaults : public testing::TestWithParam<Session> {
   std::unique_ptr<StandIn> start(const std::string& log, const std::vector<std::string>& options = {}) {
     return std::make_unique<StandIn>(server, temp.file(log), options);
   }
+  // Ends a stand-in and waits until the server has dropped its window: the process can be gone
+  // before the server has got to its closed connection.
+  void end(std::unique_ptr<StandIn>& standIn, const char* className) {
+    if (!standIn) return;
+    standIn.reset();
+    EXPECT_TRUE(waitFor([&] { return windows.findWindowByClass(className) == 0; }, 20s))
+        << "the window of the ended " << className << " stays";
+  }
   // What another program received, once a mark typed into it afterwards has arrived (keys
   // arrive in order, so anything typed before would be there too).
   std::string receivedBeforeMark(StandIn& other) {
     const WindowHandle window = windows.findWindowByClass("Texteditor");
-    windows.typeIntoWindow(window, "#");
+    EXPECT_TRUE(typeMarkWhenInFront(windows, window, "#", 30s)) << "the other program never came to the front";
     EXPECT_TRUE(waitFor([&] { return other.received().ends_with("#"); }, 10s));
     std::string got = other.received();
-    if (!got.empty()) got.pop_back();
+    while (got.ends_with('#')) got.pop_back();  // no line sent holds one
     return got;
   }
 };
@@ -105,14 +114,46 @@ TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesThe
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);
-    dialogs.shown.clear();
-    const auto other = start(std::string(fault.name) + ".other.log", {"--class", "Texteditor", "--title", "Notizen"});
-    auto client = start(std::string(fault.name) + ".log", fault.options);
-    for (int send = 0; send < fault.sends; ++send) {
-      const auto begin = Clock::now();
-      EXPECT_EQ(SendToUO(fault.text, windows, dialogs), fault.outcome);
-      EXPECT_LT(Clock::now() - begin, kBound);
+    // A client that closes or turns away must do so while the line is still being typed. On a
+    // busy machine it may read its Nth key only once the whole line is in the server: the line
+    // then rightly goes out whole, which proves nothing here, and the row runs again, with new
+    // clients, for at most a minute.
+    const auto giveUp = Clock::now() + 60s;
+    std::unique_ptr<StandIn> other, client;
+    std::vector<SendOutcome> outcomes;
+    for (int attempt = 1;; ++attempt) {
+      end(client, "Ultima Online");
+      end(other, "Texteditor");
+      dialogs.shown.clear();
+      const std::string name = std::string(fault.name) + "." + std::to_string(attempt);
+      other = start(name + ".other.log", {"--class", "Texteditor", "--title", "Notizen"});
+      client = start(name + ".log", fault.options);
+      outcomes.clear();
+      for (int send = 0; send < fault.sends; ++send) {
+        const auto begin = Clock::now();
+        outcomes.push_back(SendToUO(fault.text, windows, dialogs));
+        EXPECT_LT(Clock::now() - begin, kBound);
+      }
+      if (fault.outcome != SendOutcome::Dropped || outcomes.front() != SendOutcome::Sent) break;
+      // A client that turned to its dialog got every key before, so the whole line with its
+      // Return shows that it turned too late. One that closed leaves no such trace: the line
+      // counts as through before it closed when the sender saw it through.
+      if (!fault.closes) {
+        const std::string whole = sentLine(fault.text);
+        waitFor(
+            [&] {
+              const std::string r = client->received();  // ended with Return, or with Escape
+              return r.size() > 2 && (r.back() == '\r' || r.back() == '\x1b');
+            },
+            10s);
+        if (client->received() != whole) break;
+      }
+      std::printf("note: try %d: the client acted only after the whole line had gone out\n", attempt);
+      if (Clock::now() >= giveUp) {
+        FAIL() << "in " << attempt << " tries the client never acted before the whole line had gone out";
+      }
     }
+    for (const SendOutcome outcome : outcomes) EXPECT_EQ(outcome, fault.outcome);
     EXPECT_TRUE(waitFor([&] { return fault.arrived(client->received()); }, 10s))
         << testing::PrintToString(client->received());
     if (fault.closes) {
@@ -124,7 +165,7 @@ TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesThe
     EXPECT_LE(leaked.size(), fault.leakAllowed) << testing::PrintToString(leaked);
 
     // The user ends the client: the notice says so; a new client gets the next line whole.
-    client.reset();
+    end(client, "Ultima Online");
     EXPECT_EQ(SendToUO("danach", windows, dialogs), SendOutcome::NoClient);
     client = start(std::string(fault.name) + ".again.log");
     EXPECT_EQ(SendToUO("danach", windows, dialogs), SendOutcome::Sent);

@@ -87,6 +87,16 @@ bool StandIn::waitForReceived(std::size_t size, std::chrono::milliseconds timeou
   return waitFor([&] { return received().size() >= size; }, timeout);
 }
 
+bool typeMarkWhenInFront(WindowSystem& windows, WindowHandle window, const std::string& mark,
+                         std::chrono::milliseconds timeout) {
+  return waitFor(
+      [&] {
+        windows.beginSend();  // a window not brought to the front in time is asked for again
+        return windows.typeIntoWindow(window, mark);
+      },
+      timeout);
+}
+
 std::string sentLine(const std::string& text) { return "\x1b\x1b" + text + "\r"; }
 
 }  // namespace kalvox::test

@@ -9,6 +9,7 @@
 
 #include "ChildProcess.h"
 #include "VirtualXServer.h"
+#include "WindowSystem.h"
 
 namespace kalvox::test {
 
@@ -37,6 +38,13 @@ class StandIn {
   std::string logPath_;
   std::unique_ptr<ChildProcess> process_;
 };
+
+// Types a mark into a window of the test's own as a user does who switched to it: asks again
+// until the window manager has brought it to the front, since a busy one can take longer than
+// one focus timeout. False when it never did within the time. A mark typed in a try that then
+// reported the focus lost may arrive twice.
+bool typeMarkWhenInFront(WindowSystem& windows, WindowHandle window, const std::string& mark,
+                         std::chrono::milliseconds timeout);
 
 // What the stand-in receives for one line sent by SendToUO: the Escape key, the Escape
 // character (typed as the Escape key), the text and the Return key.

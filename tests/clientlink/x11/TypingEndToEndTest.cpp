@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -178,12 +180,13 @@ class KeyPressWatch : public WindowSystem {
  public:
   explicit KeyPressWatch(WindowSystem& windows) : windows_(windows) {}
   std::atomic<bool> pressing = false;
-  std::chrono::steady_clock::time_point firstPressDone{};
+  std::chrono::steady_clock::time_point firstPressBegun{}, firstPressDone{};
 
   WindowHandle findWindowByClass(std::string_view className) override { return windows_.findWindowByClass(className); }
   void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
   void tapKey(Key key) override {
     const bool first = !pressing.exchange(true);
+    if (first) firstPressBegun = std::chrono::steady_clock::now();
     windows_.tapKey(key);
     if (first) firstPressDone = std::chrono::steady_clock::now();
   }
@@ -209,12 +212,18 @@ TEST_P(TypingEndToEnd, AHotkeyStillHeldDownIsWaitedFor) {
   std::thread sender([&] { SendToUO("abc xyz", watch, dialogs); });
   const bool started = waitFor([&] { return watch.pressing.load(); }, 20s);
   std::this_thread::sleep_for(200ms);  // the user's moment, not a wait for the sender
+  // Taken before the keys go up: a sender that waited sees them up only after this, however the
+  // two threads are scheduled. Taken after, it would race the sender's next look at the keyboard.
+  const auto releasing = std::chrono::steady_clock::now();
   for (KeyCode key : held) XTestFakeKeyEvent(display, key, False, CurrentTime);
   XSync(display, False);
-  const auto released = std::chrono::steady_clock::now();
   sender.join();
   ASSERT_TRUE(started);
-  EXPECT_GT(watch.firstPressDone, released) << "the Escape key went out with the hotkey still held";
+  const auto ms = [](auto duration) { return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count(); };
+  EXPECT_GT(watch.firstPressDone, releasing)
+      << "the Escape key went out with the hotkey still held: the press took "
+      << ms(watch.firstPressDone - watch.firstPressBegun) << " ms, the keys went up "
+      << ms(releasing - watch.firstPressBegun) << " ms after it began";
   client->waitForReceived(sentLine("abc xyz").size(), 10s);
   EXPECT_EQ(client->received(), sentLine("abc xyz"));
 }
@@ -243,6 +252,9 @@ TEST_P(TypingEndToEnd, TheFirstClassWinsAndTheOrionClassServesWhenItIsAlone) {
   ASSERT_TRUE(client->waitForReceived(sentLine("an den ersten").size(), 10s));
   EXPECT_EQ(client->received(), sentLine("an den ersten"));
   client.reset();  // the "Ultima Online" client ends
+  // Its process has ended; the server drops its window when it gets to the closed connection.
+  ASSERT_TRUE(waitFor([&] { return windows.findWindowByClass("Ultima Online") == 0; }, 20s))
+      << "the ended client's window stays";
   SendToUO("an Orion", windows, dialogs);
   orion->waitForReceived(sentLine("an Orion").size(), 10s);
   // Orion got only its own line: nothing of the first one reached it before.
@@ -258,9 +270,10 @@ TEST_P(TypingEndToEnd, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
   SendToUO("Hallo", windows, dialogs);
   ASSERT_EQ(dialogs.texts(), std::vector<std::string>{"Bitte zuerst einen entsprechenden Client starten."});
   // Keys arrive in order: once this mark is there, anything typed before would be too.
-  windows.typeIntoWindow(editorWindow, "#");
+  ASSERT_TRUE(typeMarkWhenInFront(windows, editorWindow, "#", 30s));
   editor->waitForReceived(1, 10s);
-  EXPECT_EQ(editor->received(), "#");
+  EXPECT_EQ(editor->received().find_first_not_of('#'), std::string::npos) << visible(editor->received());
+  EXPECT_FALSE(editor->received().empty());
 }
 
 // A keyboard map with no keycode left free cannot take a character it lacks: the line is not
@@ -334,15 +347,42 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A client that turns away must do so while the line is being typed. On a busy machine it
+    // may read its fifth key only once the whole line is in the server: the line then rightly
+    // arrives whole, which proves nothing here, and the case runs again, for at most a minute.
+    const auto giveUp = std::chrono::steady_clock::now() + 60s;
     std::unique_ptr<StandIn> client;
-    if (!c.options.empty()) {
-      client = std::make_unique<StandIn>(server, temp.file(std::string(c.name) + ".log"), c.options, Toolkit::Xlib);
+    std::optional<int> status;
+    std::string output;
+    for (int attempt = 1;; ++attempt) {
+      const std::string name = std::string(c.name) + "." + std::to_string(attempt);
+      if (client) {  // the client of the try before ends, its window with it
+        client.reset();
+        ASSERT_TRUE(waitFor([&] { return windows.findWindowByClass("Ultima Online") == 0; }, 20s));
+      }
+      if (!c.options.empty()) {
+        client = std::make_unique<StandIn>(server, temp.file(name + ".log"), c.options, Toolkit::Xlib);
+      }
+      output = temp.file(name + ".out");
+      std::vector<std::string> command{KALVOX_SEND};
+      command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+      ChildProcess send(command, c.environment, output);
+      status = send.waitForExit(30s);
+      if (!client || status != 0) break;
+      const std::string whole = sentLine(c.arguments.front());
+      waitFor(
+          [&] {
+            const std::string r = client->received();  // ended with Return, or with Escape
+            return r.size() > 2 && (r.back() == '\r' || r.back() == '\x1b');
+          },
+          10s);
+      if (client->received() != whole) break;
+      std::printf("note: try %d: the client turned away only after the whole line had gone out\n", attempt);
+      if (std::chrono::steady_clock::now() >= giveUp) {
+        FAIL() << "in " << attempt << " tries the client never turned away before the line was through";
+      }
     }
-    const std::string output = temp.file(std::string(c.name) + ".out");
-    std::vector<std::string> command{KALVOX_SEND};
-    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
-    ChildProcess send(command, c.environment, output);
-    EXPECT_EQ(send.waitForExit(30s), c.status);
+    EXPECT_EQ(status, c.status);
     EXPECT_NE(readBytes(output).find(c.says), std::string::npos) << readBytes(output);
     if (client) {  // it got the Escape key, the Escape character, part of the line and Escape
       EXPECT_TRUE(waitFor(
