@@ -41,19 +41,31 @@ MainWindowLogic::MainWindowLogic(HauptformularState& state, MainWindowControls& 
     : state_(state), window_(window), dialogs_(dialogs), windowSystem_(windowSystem) {}
 
 void MainWindowLogic::formShow(const std::string& dataDir) {
+  startUpOver_ = false;
+  held_ = {};
+  struct OverOnReturn {
+    bool& over;
+    ~OverOnReturn() { over = true; }
+  } overOnReturn{startUpOver_};
+
   state_.DataDir = dataDir;
   ensureDataFolder(dataDir);
   window_.setLeft(readNumber(key::X));
+  held_.x = true;
   window_.setTop(readNumber(key::Y));
+  held_.y = true;
   state_.SavedLeft = window_.left();
   state_.SavedTop = window_.top();
   window_.setWidth(readNumber(key::Breite));
   formResize();
+  held_.width = true;
   window_.setHeight(readNumber(key::Hoehe));
   formResize();
+  held_.height = true;
   keepOnScreen();
 
   state_.MacroFile = optionen_laden(dataDir, key::Dateiname);
+  held_.macroFile = true;
   if (hasMacroFile(state_)) showChosenFile();
   window_.setTimerRunning(true);
 }
@@ -80,17 +92,30 @@ void MainWindowLogic::keepOnScreen() {
   state_.SavedTop = placed.top;
 }
 
+// What a close stores depends on how far the start-up got:
+// - While it runs (a signal or the end of the session comes while one of its boxes waits for the
+//   user), the window holds at most what it read from the file, some of it not applied yet: it
+//   stores nothing, and the file stays as it was, byte for byte.
+// - Once it has run in full, all five settings. A stored value that was no number counts as 0 and
+//   is replaced too: the user has been told, and the window stands where they left it.
+// - When an error cut it short (the file could not be read for a moment), only the settings it
+//   read before; the others keep their stored values, which the window never had, and so does
+//   the macro file unless the user opens one in the editor.
 void MainWindowLogic::formCloseQuery() {
+  if (!startUpOver_) return;
   // While parked off screen the window belongs where the watch will bring it back.
   const bool parked = state_.OnScreen == 0;
   const std::int32_t left = parked ? state_.SavedLeft : window_.left();
   const std::int32_t top = parked ? state_.SavedTop : window_.top();
+  const auto store = [this](bool held, std::string_view key, const std::string& value) {
+    if (held) Optionen_speichern(state_.DataDir, key, value);
+  };
   try {
-    Optionen_speichern(state_.DataDir, key::X, std::to_string(left));
-    Optionen_speichern(state_.DataDir, key::Y, std::to_string(top));
-    Optionen_speichern(state_.DataDir, key::Breite, std::to_string(window_.width()));
-    Optionen_speichern(state_.DataDir, key::Hoehe, std::to_string(window_.height()));
-    Optionen_speichern(state_.DataDir, key::Dateiname, state_.MacroFile);
+    store(held_.x, key::X, std::to_string(left));
+    store(held_.y, key::Y, std::to_string(top));
+    store(held_.width, key::Breite, std::to_string(window_.width()));
+    store(held_.height, key::Hoehe, std::to_string(window_.height()));
+    store(held_.macroFile, key::Dateiname, state_.MacroFile);
   } catch (const FileError& error) {
     throw FileError(settingsNotWrittenText(fs::absolutePath(optionsFilePath(state_.DataDir)), error.what()));
   }
@@ -123,6 +148,8 @@ void MainWindowLogic::editMacros() {
   withTimerOff(window_, [this] {
     window_.showEditor();
     if (hasMacroFile(state_)) showChosenFile();
+    // A file shown now is one the user chose, to be stored even if the start-up never read one.
+    if (hasMacroFile(state_)) held_.macroFile = true;
   });
 }
 

@@ -25,8 +25,9 @@ class MainWindowLogic {
   // FormShow: applies the stored position and size, chooses the stored macro file and loads
   // the view. dataDir is the data folder, ending in its separator.
   void formShow(const std::string& dataDir);
-  // FormCloseQuery: writes the five settings. When one cannot be written this raises the error
-  // (naming the options file and the reason) and the window must stay open.
+  // FormCloseQuery: writes the settings the window holds (see the .cpp): the five of them once
+  // the start-up has run in full, none while it is still running. When one cannot be written
+  // this raises the error (naming the options file and the reason) and the window must stay open.
   void formCloseQuery();
   // FormResize: raises the outer size to the least one.
   void formResize();
@@ -61,6 +62,14 @@ class MainWindowLogic {
   WindowSystem& windowSystem_;
   // Whether the last tick found no window (or no title) in front.
   bool nothingInFrontLastTick_ = false;
+
+  // The settings the window holds a value for, which a close may store in place of the file's.
+  struct HeldSettings {
+    bool x = false, y = false, width = false, height = false, macroFile = false;
+  };
+  // Whether formShow has returned (also with an error): until then a close stores nothing.
+  bool startUpOver_ = false;
+  HeldSettings held_;
 };
 
 }  // namespace kalvox::mainwindow

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "ErrorTexts.h"
 #include "FakeMainWindow.h"
@@ -180,6 +181,90 @@ TEST_F(MainWindow, CloseWhileParkedStoresThePlaceTheWindowComesBackTo) {
   logic.formCloseQuery();
   EXPECT_EQ(readBytes(options()).substr(0, 13), "X|220\r\nY|80\r\n");
 }
+
+// The session can end (a signal, logging out) while a box of the start-up waits for the user.
+// The window then holds part of the settings at most, so that close stores nothing: the file
+// keeps its LF breaks, which any write would turn into CR LF. Once the start-up has run, a close
+// stores what the window shows, in place of a value that was no number too: the user was told,
+// and the window stands where it is to come back to.
+TEST_F(MainWindow, CloseWhileAStartUpBoxIsOpenStoresNothing) {
+  const std::string file = macroFile();
+  const std::string gone = dir.file("weg.mpd");
+  struct Case {
+    std::string stored;        // without Dateiname, which follows
+    std::string dateiname;
+    std::string box;           // the box open at the close
+    std::string afterStartUp;  // the file after a close once the start-up has run
+  };
+  const std::vector<Case> cases = {
+      {"X|abc\nY|120\nBreite|330\nH\xF6he|420\n", file, "'abc' ist kein g\xFCltiger Integerwert.",
+       "X|0\r\nY|120\r\nBreite|330\r\nH\xF6he|420\r\nDateiname|" + file + "\r\nFremd|bleibt\r\n"},
+      {"X|150\nY|120\nBreite|330\nH\xF6he|\n", file, "'' ist kein g\xFCltiger Integerwert.",
+       "X|150\r\nY|120\r\nBreite|330\r\nH\xF6he|175\r\nDateiname|" + file + "\r\nFremd|bleibt\r\n"},
+      {"X|150\nY|120\nBreite|330\nH\xF6he|420\n", gone, missingMacroFileNotice(gone).text,
+       "X|150\r\nY|120\r\nBreite|330\r\nH\xF6he|420\r\nDateiname|0\r\nFremd|bleibt\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string stored = c.stored + "Dateiname|" + c.dateiname + "\nFremd|bleibt\n";
+    storeOptions(stored);
+    std::string whileOpen = "(no box)";
+    dialogs.whileShown = [&](const MessageSpec& box) {
+      if (box.text != c.box) return;
+      logic.formCloseQuery();
+      whileOpen = readBytes(options());
+    };
+    logic.formShow(dataDir());
+    dialogs.whileShown = nullptr;
+    EXPECT_EQ(whileOpen, stored) << c.box;
+    logic.formCloseQuery();
+    EXPECT_EQ(readBytes(options()), c.afterStartUp) << c.box;
+  }
+}
+
+#ifndef _WIN32  // /proc is Linux's
+// A start-up cut short by an error (the options file could not be read at "Höhe", as when another
+// program holds it for a moment) leaves what it did not read as it is stored: the window never
+// had those settings. What it read, it stores as the window now shows it; so does a macro file
+// that the user then opens in the editor.
+TEST_F(MainWindow, CloseAfterAStartUpCutShortKeepsWhatItDidNotRead) {
+  if (!std::filesystem::is_regular_file("/proc/self/mem")) GTEST_SKIP() << "no /proc here";
+  struct HeldAfterTheWidth : test::FakeMainWindow {
+    std::function<void()> hold;
+    void setWidth(std::int32_t width) override {
+      FakeMainWindow::setWidth(width);
+      if (hold) std::exchange(hold, nullptr)();
+    }
+  } held;
+  MainWindowLogic heldLogic{state, held, dialogs, windowSystem};
+  const std::string file = macroFile();
+  const std::string stored = "X|150\r\nY|120\r\nBreite|330\r\nH\xF6he|420\r\nDateiname|" + file + "\r\n";
+  storeOptions(stored);
+  held.hold = [&] {  // a file that exists but cannot be read, even by root
+    std::filesystem::rename(options(), options() + ".held");
+    std::filesystem::create_symlink("/proc/self/mem", options());
+  };
+  EXPECT_THROW(heldLogic.formShow(dataDir()), FileError);
+  std::filesystem::remove(options());
+  std::filesystem::rename(options() + ".held", options());
+
+  state.OnScreen = 1;
+  held.left_ = 200;
+  heldLogic.formCloseQuery();
+  EXPECT_EQ(readBytes(options()), "X|200\r\nY|120\r\nBreite|330\r\nH\xF6he|420\r\nDateiname|" + file + "\r\n");
+
+  held.editor = [&] { state.MacroFile = "0"; };  // what the editor makes of a file name it never had
+  heldLogic.editMacros();
+  heldLogic.formCloseQuery();
+  EXPECT_EQ(readBytes(options()), "X|200\r\nY|120\r\nBreite|330\r\nH\xF6he|420\r\nDateiname|" + file + "\r\n");
+
+  const std::string chosen = dir.file("Zweiter.mpd");
+  writeBytes(chosen, "Moin\r\n");
+  held.editor = [&] { state.MacroFile = chosen; };
+  heldLogic.editMacros();
+  heldLogic.formCloseQuery();
+  EXPECT_EQ(readBytes(options()), "X|200\r\nY|120\r\nBreite|330\r\nH\xF6he|420\r\nDateiname|" + chosen + "\r\n");
+}
+#endif
 
 TEST(SettingsNotWrittenText, NamesTheFileWhenTheErrorDoesNot) {
   EXPECT_EQ(settingsNotWrittenText("/h/Optionen.dat", "Stream-Schreibfehler"),

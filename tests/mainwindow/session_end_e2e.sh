@@ -2,7 +2,8 @@
 # End to end under a virtual X server with a window manager: when the session ends under Kalvox
 # (SIGTERM at shutdown, SIGHUP when its terminal closes), it stores its settings as every close
 # does and ends, also while it is parked off screen or the macro editor is open; when the
-# settings cannot be written it shows the error, and a second signal ends it. Asked to save by
+# settings cannot be written it shows the error, and a second signal ends it. While a box of the
+# start-up is open it stores nothing. Asked to save by
 # the session manager before a log-out, it stores them and goes on.
 # Usage: session_end_e2e.sh path/to/kalvox path/to/kalvox-standin-x11 path/to/kalvox-standin-sm
 set -euo pipefail
@@ -113,13 +114,28 @@ has_ended "$kalvoxPid" && session_fail "Kalvox ended without waiting for its err
 end_with TERM
 rmdir "$options"
 
-# --- Shutting down while the start-up's notice of a missing macro file waits for the user.
-printf 'X|150\r\nY|120\r\nBreite|330\r\nH\xf6he|420\r\nDateiname|%s\r\n' "$work/Weg.mpd" >"$options"
-XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 session_spawn "$work/kalvox.log" "$kalvox"
-kalvoxPid=${session_pids[-1]}
-wait_for 15 "the notice" has_window '^Kalvox Hinweis$'
-end_with TERM
-expect_stored "150 120 330 420" "SIGTERM during the start-up notice" "$work/Weg.mpd"
+# --- Shutting down while a box of the start-up waits for the user, as when the session ends right
+# after an autostart: the window holds part of its settings at most, so it stores nothing and the
+# file stays as it was, byte for byte.
+# Usage: end_during_startup_box BOX_TITLE X DATEINAME
+end_during_startup_box() {
+  printf 'X|%s\r\nY|120\r\nBreite|330\r\nH\xf6he|420\r\nDateiname|%s\r\n' "$2" "$3" >"$options"
+  cp "$options" "$work/options-before"
+  XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 session_spawn "$work/kalvox.log" "$kalvox"
+  kalvoxPid=${session_pids[-1]}
+  wait_for 15 "the start-up's box '$1'" is_dialog "$1"
+  end_with TERM
+  cmp -s "$options" "$work/options-before" ||
+    session_fail "SIGTERM during the start-up's box '$1': options file: $(od -c "$options" | head -5)"
+}
+# The main window shows only after its start-up: a box of that title is the start-up's.
+is_dialog() {
+  local window
+  window=$(window_named "^$1\$") && [ -n "$window" ] &&
+    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG
+}
+end_during_startup_box "Kalvox Hinweis" 150 "$work/Weg.mpd"  # the missing-file notice
+end_during_startup_box "Kalvox 5\.2" abc "$macros"             # "'abc' ist kein gültiger Integerwert."
 
 # --- Logging out of a desktop with a session manager: asked to save, Kalvox stores the settings
 # and goes on, as the user may still cancel the log-out.

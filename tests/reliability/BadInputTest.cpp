@@ -325,14 +325,14 @@ TEST_F(Settings, TwoProgramsClosingAtOnceLeaveEveryLineWholeWithOneOfTheirValues
     programs.push_back(forkChild([&, program] {
       AppState own;
       FakeMainWindow ownWindow;
-      ownWindow.left_ = 1000 * program;
-      ownWindow.width_ = 400 + program;
-      own.Hauptformular.DataDir = dataDir();
-      own.Hauptformular.OnScreen = 1;
-      own.Hauptformular.MacroFile = "/spiel/" + std::to_string(program) + ".mpd";
       ScriptedDialogs ownDialogs;
       RecordingWindowSystem ownWindows;
       MainWindowLogic ownLogic(own.Hauptformular, ownWindow, ownDialogs, ownWindows);
+      ownLogic.formShow(dataDir());  // a close stores nothing before the start-up has run
+      ownWindow.left_ = 1000 * program;
+      ownWindow.width_ = 400 + program;
+      own.Hauptformular.OnScreen = 1;
+      own.Hauptformular.MacroFile = "/spiel/" + std::to_string(program) + ".mpd";
       for (int i = 0; i < kCloses; ++i) ownLogic.formCloseQuery();
     }));
   }

@@ -9,6 +9,7 @@ MessageAnswer ScriptedDialogs::showMessage(const MessageSpec& message) {
   shown.push_back(message);
   // Only the general error box has the error icon.
   if (message.icon == MessageIcon::Error) errorBoxes_.push_back(message.text);
+  if (whileShown) whileShown(message);
   if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
   if (answers.empty()) throw std::logic_error("unscripted question: " + message.text);
   const auto answer = answers.front();

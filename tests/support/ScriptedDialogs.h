@@ -5,6 +5,7 @@
 // takeErrorBoxes() and fail when one is left that they did not expect.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ class ScriptedDialogs : public Dialogs {
   std::deque<MessageAnswer> answers;
   // Paths the file dialogs return, in order; nothing stands for a cancelled dialog.
   std::deque<std::optional<std::string>> files;
+  // Runs while a message is shown, before it is answered: what happens while the box is open.
+  std::function<void(const MessageSpec&)> whileShown;
 
   std::vector<MessageSpec> shown;
   std::vector<FileDialogSpec> fileDialogs;

@@ -22,6 +22,10 @@
 //                                            window of the same title)
 //   window-probe close TITLE                 asks the window to close, as its close box does
 //   window-probe front TITLE                 makes the window the foreground window
+//   window-probe endsession CLASS            ends the session under the top-level window of that
+//                                            class, shown or not, as Windows does at log-off:
+//                                            WM_QUERYENDSESSION, WM_ENDSESSION, then its process
+//                                            ends; prints the answer to the query (yes/no)
 //   window-probe focus                       the title of the foreground window
 //   window-probe acp                         the ANSI code page
 //   window-probe undecorated                 Wine draws window frames itself (no window manager)
@@ -139,6 +143,29 @@ int start(int show, const std::string& userProfile, const std::string& folder, c
   return 0;
 }
 
+int endSession(const std::string& className) {
+  HWND window = FindWindowA(className.c_str(), nullptr);
+  if (window == nullptr) return fail("no window of that class");
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
+  if (process == nullptr) return fail("cannot open the window's process");
+  DWORD_PTR answer = 0;
+  const UINT flags = SMTO_ABORTIFHUNG;
+  if (!SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, flags, 10000, &answer)) {
+    CloseHandle(process);
+    return fail("no answer to WM_QUERYENDSESSION");
+  }
+  SendMessageTimeoutA(window, WM_ENDSESSION, answer != 0, ENDSESSION_LOGOFF, flags, 10000, nullptr);
+  std::printf("%s\n", yesNo(answer != 0));
+  if (answer != 0) {
+    TerminateProcess(process, 0);
+    WaitForSingleObject(process, 10000);
+  }
+  CloseHandle(process);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +203,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (command == "endsession" && args.size() == 2) return endSession(args[1]);
   if (command == "press" && args.size() == 2) {
     HWND box = findTopLevel(args[1], true);
     if (box == nullptr) return fail("no such button");

@@ -8,7 +8,8 @@
 # reorders by dragging, saves, clicks every other button of the editor and the entry dialog,
 # parks off screen while another program is in front (out of sight, still listed by the window
 # manager, back when the user switches to it), stays open when its settings cannot be written,
-# and stores them at close. The start-up show command (minimised, maximised) is honoured. Takes
+# and stores them at close, but nothing when the session ends during the start-up's error box.
+# The start-up show command (minimised, maximised) is honoured. Takes
 # screenshots of the three windows.
 # Runs inside cmake/run-under-wine, which provides the X server and the Wine prefix.
 # Usage: win32ui_e2e.sh kalvox.exe window-probe.exe standin-win32.exe SCREENSHOT_FOLDER
@@ -150,6 +151,20 @@ expect "started with SW_SHOWMAXIMIZED" "$(probe style "$main" | cut -d' ' -f1)" 
 probe close "$main"
 close_and_wait
 cmp -s "$options" "$work/options-at-start" || fail "closing maximised stored: $(od -c "$options" | head -5)"
+
+# --- Logging off while the start-up's error box about a stored value that is no number waits for
+# the user (autostart, then logging off at once): the answer is yes and nothing is stored, the
+# file stays as it was, byte for byte.
+stored_options abc 120 330 420 >"$options"
+cp "$options" "$work/options-not-a-number"
+start_kalvox 1  # the main window shows after its start-up: the window of its title is the box
+box_says() { probe texts "$main" Static | grep -qxF "$1"; }
+wait_for 15 "the start-up's error box" box_says "'abc' ist kein gültiger Integerwert."
+expect "the answer to the log-off" "$(probe endsession TKalvoxHauptformular)" "yes"
+close_and_wait
+cmp -s "$options" "$work/options-not-a-number" ||
+  fail "logging off during the start-up's error box stored: $(od -c "$options" | head -5)"
+cp "$work/options-at-start" "$options"
 
 # --- A normal start: the stored outer frame, the title, stay-on-top with a task-bar button and
 # no maximise box.
