@@ -4,10 +4,12 @@
 // handler of the window calls one operation. Errors escape to the general error box.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "AppState.h"
+#include "ClientRulesFile.h"
 #include "Dialogs.h"
 #include "MainWindowControls.h"
 #include "WindowSystem.h"
@@ -54,6 +56,9 @@ class MainWindowLogic {
   // Shows the file MacroFile names and loads its view, or, when it no longer exists, the notice
   // and no file at all.
   void showChosenFile();
+  // The client matcher with the player's rule file as it reads now; a file read again that
+  // holds bad lines is reported first.
+  const ClientMatcher& clientMatcher();
 
   HauptformularState& state_;
   MainWindowControls& window_;
@@ -61,6 +66,8 @@ class MainWindowLogic {
   WindowSystem& windowSystem_;
   // Whether the last tick found no window (or no title) in front.
   bool nothingInFrontLastTick_ = false;
+  // The player's rules, from the data folder once the window has been shown.
+  std::optional<ClientRulesFile> clientRules_;
 };
 
 }  // namespace kalvox::mainwindow
