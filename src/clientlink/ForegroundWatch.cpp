@@ -10,9 +10,17 @@ bool titleHoldsFragment(std::string_view title) noexcept {
   return false;
 }
 
+bool keepsMainWindowOnScreen(const TopLevelWindow& inFront, const ClientMatcher& matcher) {
+  return titleHoldsFragment(inFront.title) || (inFront.handle != 0 && matcher.isClient(inFront));
+}
+
 void watchTick(std::string_view foregroundTitle, WatchedWindow& window, HauptformularState& state) {
+  watchTickWith(titleHoldsFragment(foregroundTitle), window, state);
+}
+
+void watchTickWith(bool found, WatchedWindow& window, HauptformularState& state) {
   const WindowState windowState = window.state();
-  if (!titleHoldsFragment(foregroundTitle)) {
+  if (!found) {
     if (windowState == WindowState::Normal && state.OnScreen == 1) {
       state.SavedLeft = window.left();
       state.SavedTop = window.top();

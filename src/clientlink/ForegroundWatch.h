@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "AppState.h"
+#include "ClientMatcher.h"
 
 namespace kalvox {
 
@@ -36,7 +37,14 @@ class WatchedWindow {
   virtual WindowState state() const = 0;
 };
 
-// One tick's decision for the foreground title: park, bring back, or leave the window.
+// Whether the window in front keeps the main window on screen: its title holds a fragment of the
+// watch list, or the matcher takes it for the game client, whatever its title says.
+bool keepsMainWindowOnScreen(const TopLevelWindow& inFront, const ClientMatcher& matcher);
+
+// One tick's decision: park, bring back, or leave the window. found: whether the window in front
+// keeps the main window on screen.
+void watchTickWith(bool found, WatchedWindow& window, HauptformularState& state);
+// The same for the foreground title alone.
 void watchTick(std::string_view foregroundTitle, WatchedWindow& window, HauptformularState& state);
 
 }  // namespace kalvox

@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "ClientMatcher.h"
 #include "Dialogs.h"
 #include "WindowSystem.h"
 
 namespace kalvox {
-
-// The client's window classes, in the order they are tried.
-inline constexpr std::string_view kClientClass = "Ultima Online";
-inline constexpr std::string_view kClientClassOrion = "Ultima Online Orion";
 
 // How a send ended. The main window needs none of it (the notice says all the user must know);
 // a command-line sender turns it into its exit status.
@@ -21,14 +20,20 @@ enum class SendOutcome {
   Dropped,   // the line did not reach the client whole, so it was ended with Escape, not Return
 };
 
-// The notice shown when no client runs.
-MessageSpec noClientNotice();
+// The notice shown when no client runs. In a Wayland session it adds how to start an SDL client
+// so that it opens an X11 window, since a native Wayland window cannot be seen.
+MessageSpec noClientNotice(bool waylandSession = false);
 
-// Looks up the client (four look-ups when an "Ultima Online" window exists, five when only an
-// "Ultima Online Orion" one does), brings it to the front, taps Escape, types the Escape
-// character and the text, brings it to the front again and taps Return, or Escape when the
-// typing did not get every byte to the client: the game then drops the line instead of sending
-// part of it. Without a client it shows the notice and types nothing.
-SendOutcome SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs);
+// The client window and the rule that took it, from one listing of the windows; nothing when
+// none runs.
+std::optional<ClientMatch> findClient(WindowSystem& windows, const ClientMatcher& matcher);
+
+// Looks up the client (one listing of the windows, which the matcher picks from), brings it to
+// the front, taps Escape, types the Escape character and the text, brings it to the front again
+// and taps Return, or Escape when the typing did not get every byte to the client: the game then
+// drops the line instead of sending part of it. Without a client it shows the notice and types
+// nothing.
+SendOutcome SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs,
+                     const ClientMatcher& matcher = ClientMatcher::builtIn());
 
 }  // namespace kalvox

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "TopLevelWindow.h"
 
 namespace kalvox {
-
-// A top-level window; 0 is no window.
-using WindowHandle = std::uintptr_t;
 
 // Virtual-key codes of the two keys the client link presses.
 enum class Key : std::uint16_t { Return = 0x0D, Escape = 0x1B };
@@ -20,6 +20,15 @@ class WindowSystem {
 
   // A top-level window of that class, whatever its title, or 0.
   virtual WindowHandle findWindowByClass(std::string_view className) = 0;
+  // The top-level windows with their class, title and program, the one in front last first
+  // (topmost first), as the client matcher takes them.
+  virtual std::vector<TopLevelWindow> topLevelWindows() = 0;
+  // The foreground window, described as above, its title as foregroundTitle reads it; handle 0
+  // and nothing else when no window is in front.
+  virtual TopLevelWindow foregroundWindow() = 0;
+  // Whether the desktop is a Wayland session, whose native Wayland windows this window system
+  // cannot see (a client that opens one is not found).
+  virtual bool waylandSession() const { return false; }
   // Makes the window the foreground window; 0 changes nothing.
   virtual void bringToFront(WindowHandle window) = 0;
   // One press and release of the key through the system's input stream.

@@ -8,6 +8,7 @@
 #include "MainWindowTexts.h"
 #include "Options.h"
 #include "ScreenPlacement.h"
+#include "ForegroundWatch.h"
 #include "SendToUO.h"
 
 namespace kalvox::mainwindow {
@@ -139,10 +140,21 @@ void MainWindowLogic::switchView() {
 
 void MainWindowLogic::sendSelectedLine() {
   const std::string_view line = window_.lines().at(window_.selectedIndex());
-  SendToUO(outgoingText(line, window_.view(), window_.outputMode()), windowSystem_, dialogs_);
+  SendToUO(outgoingText(line, window_.view(), window_.outputMode()), windowSystem_, dialogs_, clientMatcher());
 }
 
-void MainWindowLogic::openSoundWindow() { SendToUO(std::string(kSoundWindowCommand), windowSystem_, dialogs_); }
+void MainWindowLogic::openSoundWindow() {
+  SendToUO(std::string(kSoundWindowCommand), windowSystem_, dialogs_, clientMatcher());
+}
+
+const ClientMatcher& MainWindowLogic::clientMatcher() {
+  if (state_.DataDir.empty()) return ClientMatcher::builtIn();
+  if (!clientRules_) clientRules_.emplace(state_.DataDir);
+  if (clientRules_->refresh() && !clientRules_->problems().empty()) {
+    dialogs_.showMessage(clientRulesNotice(clientRules_->problems()));
+  }
+  return clientRules_->matcher();
+}
 
 void MainWindowLogic::editMacros() {
   withTimerOff(window_, [this] {
@@ -170,11 +182,12 @@ void MainWindowLogic::showChosenFile() {
 // front parks the main window only when it is still so at the next tick.
 void MainWindowLogic::timerTick() {
   withTimerOff(window_, [this] {
-    const std::string title = windowSystem_.foregroundTitle();
-    const bool nothingInFront = title.empty();
+    const TopLevelWindow inFront = windowSystem_.foregroundWindow();
+    const bool found = keepsMainWindowOnScreen(inFront, clientMatcher());
+    const bool nothingInFront = inFront.title.empty() && !found;
     const bool passing = nothingInFront && !nothingInFrontLastTick_;
     nothingInFrontLastTick_ = nothingInFront;
-    if (!passing) watchTick(title, window_, state_);
+    if (!passing) watchTickWith(found, window_, state_);
   });
 }
 

@@ -4,10 +4,12 @@
 // handler of the window calls one operation. Errors escape to the general error box.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "AppState.h"
+#include "ClientRulesFile.h"
 #include "Dialogs.h"
 #include "MainWindowControls.h"
 #include "WindowSystem.h"
@@ -55,6 +57,9 @@ class MainWindowLogic {
   // Shows the file MacroFile names and loads its view, or, when it no longer exists, the notice
   // and no file at all.
   void showChosenFile();
+  // The client matcher with the player's rule file as it reads now; a file read again that
+  // holds bad lines is reported first.
+  const ClientMatcher& clientMatcher();
 
   HauptformularState& state_;
   MainWindowControls& window_;
@@ -70,6 +75,8 @@ class MainWindowLogic {
   // Whether formShow has returned (also with an error): until then a close stores nothing.
   bool startUpOver_ = false;
   HeldSettings held_;
+  // The player's rules, from the data folder once the window has been shown.
+  std::optional<ClientRulesFile> clientRules_;
 };
 
 }  // namespace kalvox::mainwindow

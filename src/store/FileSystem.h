@@ -3,8 +3,10 @@
 // Paths and texts are bytes in the system's code page (UTF-8 file names on Linux).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,15 @@ std::string absolutePath(const std::string& path);
 // An existing file; a folder of that name does not count.
 bool isFile(const std::string& path);
 bool isFolder(const std::string& path);
+
+// When a file was last written and how long it is, to tell cheaply whether it changed.
+struct FileStamp {
+  std::int64_t modified = 0;  // in the platform's own unit
+  std::uint64_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// Nothing when there is no such file.
+std::optional<FileStamp> fileStamp(const std::string& path);
 
 // Creates the last folder of the path only; false when it could not.
 bool createFolder(const std::string& path);

@@ -110,5 +110,32 @@ TEST(ForegroundWatch, StartsParkedAndReturnsToTheStartPositionThenParksAndComesB
   EXPECT_EQ(std::pair(window.x, window.y), std::pair(300, 40));
 }
 
+// Today's clients keep the main window on screen whatever their title says; a window that only
+// speaks of one does not, while a fragment of the watch list still does.
+TEST(ForegroundWatch, AClientTheMatcherKnowsKeepsTheWindowAsAFragmentDoes) {
+  const ClientMatcher withRule({{"", "MeinShard.exe", "", "Spielfenster.txt, Zeile 1"}});
+  struct Case {
+    const char* name;
+    TopLevelWindow inFront;
+    bool builtIn;    // kept by the built-in rules
+    bool withRules;  // kept once the player's rule counts too
+  };
+  const Case cases[] = {
+      {"ClassicUO with a plugin's title", {5, "SDL_app", "", "[Razor] Held", "ClassicUO.exe"}, true, true},
+      {"ClassicUO on Linux before its title", {5, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "", "ClassicUO.bin.x86_64"}, true, true},
+      {"the browser tab", {6, "firefox", "Navigator", "ClassicUO - Download", "firefox"}, false, false},
+      {"another SDL program", {6, "SDL_app", "", "DOOM", "Doom.exe"}, false, false},
+      {"a folder named as the game", {6, "CabinetWClass", "", "Ultima Online", "explorer.exe"}, true, true},
+      {"Kalvox itself", {6, "kalvox", "kalvox", "Kalvox 5.2", "kalvox"}, true, true},
+      {"the player's client", {7, "Fenster", "", "Mein Shard", "MeinShard.exe"}, false, true},
+      {"no window in front", {0, "", "", "", ""}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(keepsMainWindowOnScreen(c.inFront, ClientMatcher::builtIn()), c.builtIn);
+    EXPECT_EQ(keepsMainWindowOnScreen(c.inFront, withRule), c.withRules);
+  }
+}
+
 }  // namespace
 }  // namespace kalvox

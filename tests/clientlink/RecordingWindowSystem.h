@@ -16,11 +16,14 @@ namespace kalvox::test {
 
 class RecordingWindowSystem : public WindowSystem {
  public:
+  // The windows listed, the one in front last first; then one window of each class named here.
+  std::vector<TopLevelWindow> windows;
   std::map<std::string, WindowHandle, std::less<>> windowsByClass;
+  // The window in front: its title, and its handle, class and program when a test names them.
   std::string title;
+  TopLevelWindow inFront;
+  bool wayland = false;
   std::vector<std::string> calls;
-  // Called after each look-up, so a test can close the client between look-ups.
-  std::function<void(int lookUps)> afterLookUp;
   // What each window received, in order: "<Escape>" and "<Return>" for keys, the bytes that
   // arrived for each typed text. Keys pressed while no window is in front are kept under 0.
   std::map<WindowHandle, std::vector<std::string>> received;
@@ -34,10 +37,23 @@ class RecordingWindowSystem : public WindowSystem {
     const auto found = windowsByClass.find(className);
     const WindowHandle window = found == windowsByClass.end() ? 0 : found->second;
     calls.push_back("find " + std::string(className) + " -> " + std::to_string(window));
-    if (afterLookUp) afterLookUp(++lookUps_);
-    else ++lookUps_;
+    ++lookUps_;
     return window;
   }
+  std::vector<TopLevelWindow> topLevelWindows() override {
+    std::vector<TopLevelWindow> listed = windows;
+    for (const auto& [className, handle] : windowsByClass) listed.push_back({handle, className, "", "", ""});
+    calls.push_back("list " + std::to_string(listed.size()));
+    ++lookUps_;
+    return listed;
+  }
+  TopLevelWindow foregroundWindow() override {
+    TopLevelWindow window = inFront;
+    window.title = title;
+    if (window.handle == 0 && !title.empty()) window.handle = 1;
+    return window;
+  }
+  bool waylandSession() const override { return wayland; }
   void bringToFront(WindowHandle window) override {
     calls.push_back("front " + std::to_string(window));
     if (window != 0) front_ = window;

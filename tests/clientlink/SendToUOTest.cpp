@@ -19,15 +19,28 @@ class SendToUOTest : public testing::Test {
   test::ScriptedDialogs dialogs;
 };
 
-TEST_F(SendToUOTest, NoClientLooksUpBothClassesInOrderShowsTheNoticeAndSendsNothing) {
-  EXPECT_EQ(SendToUO("Hallo", windows, dialogs), SendOutcome::NoClient);
-  EXPECT_EQ(windows.calls, (Lines{"find Ultima Online -> 0", "find Ultima Online Orion -> 0"}));
-  EXPECT_TRUE(windows.received.empty());
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].title, "Info");
-  EXPECT_EQ(dialogs.shown[0].text, "Bitte zuerst einen entsprechenden Client starten.");
-  EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Information);
-  EXPECT_TRUE(dialogs.shown[0].topmost);
+// The notice says what it always said; in a Wayland session it adds how to start an SDL client
+// in an X11 window, which Kalvox can see.
+TEST_F(SendToUOTest, NoClientListsTheWindowsOnceShowsTheNoticeAndSendsNothing) {
+  const std::string notice = "Bitte zuerst einen entsprechenden Client starten.";
+  const std::string waylandLine =
+      "\nIn einer Wayland-Sitzung sieht Kalvox nur X11-Fenster: den Client mit SDL_VIDEO_DRIVER=x11 starten "
+      "(SDL2: SDL_VIDEODRIVER=x11).";
+  for (const bool wayland : {false, true}) {
+    SCOPED_TRACE(wayland ? "Wayland" : "X11 or Windows");
+    test::RecordingWindowSystem fresh;
+    test::ScriptedDialogs scripted;
+    fresh.wayland = wayland;
+    fresh.windows = {{3, "firefox", "Navigator", "ClassicUO - Download", "firefox"}};
+    EXPECT_EQ(SendToUO("Hallo", fresh, scripted), SendOutcome::NoClient);
+    EXPECT_EQ(fresh.calls, (Lines{"list 1"}));
+    EXPECT_TRUE(fresh.received.empty());
+    ASSERT_EQ(scripted.shown.size(), 1u);
+    EXPECT_EQ(scripted.shown[0].title, "Info");
+    EXPECT_EQ(scripted.shown[0].text, wayland ? notice + waylandLine : notice);
+    EXPECT_EQ(scripted.shown[0].icon, MessageIcon::Information);
+    EXPECT_TRUE(scripted.shown[0].topmost);
+  }
 }
 
 // What the client receives, in order, and how often it is looked up; a line that does not
@@ -46,14 +59,14 @@ TEST_F(SendToUOTest, TheClientGetsEscapeTheEscapeCharacterTheTextAndReturnOrEsca
   const std::map<std::string, WindowHandle, std::less<>> both{{"Ultima Online", 7}, {"Ultima Online Orion", 9}};
   const std::map<std::string, WindowHandle, std::less<>> orion{{"Ultima Online Orion", 9}};
   const Case cases[] = {
-      {"both classes: the first wins", both, "! Hallo", kEveryByte, 7, 4,
+      {"both classes: the first wins", both, "! Hallo", kEveryByte, 7, 1,
        {"<Escape>", "\x1b", "! Hallo", "<Return>"}, SendOutcome::Sent},
-      {"only Orion", orion, ".sound", kEveryByte, 9, 5, {"<Escape>", "\x1b", ".sound", "<Return>"}, SendOutcome::Sent},
-      {"empty text", both, "", kEveryByte, 7, 4, {"<Escape>", "\x1b", "", "<Return>"}, SendOutcome::Sent},
-      {"bytes above 127 unchanged", both, "\xE4\x80", kEveryByte, 7, 4, {"<Escape>", "\x1b", "\xE4\x80", "<Return>"},
+      {"only Orion", orion, ".sound", kEveryByte, 9, 1, {"<Escape>", "\x1b", ".sound", "<Return>"}, SendOutcome::Sent},
+      {"empty text", both, "", kEveryByte, 7, 1, {"<Escape>", "\x1b", "", "<Return>"}, SendOutcome::Sent},
+      {"bytes above 127 unchanged", both, "\xE4\x80", kEveryByte, 7, 1, {"<Escape>", "\x1b", "\xE4\x80", "<Return>"},
        SendOutcome::Sent},
-      {"text stops midway", both, "! Hallo", 4, 7, 4, {"<Escape>", "\x1b", "! H", "<Escape>"}, SendOutcome::Dropped},
-      {"the Escape character does not arrive", orion, "Hallo", 0, 9, 5, {"<Escape>", "", "", "<Escape>"},
+      {"text stops midway", both, "! Hallo", 4, 7, 1, {"<Escape>", "\x1b", "! H", "<Escape>"}, SendOutcome::Dropped},
+      {"the Escape character does not arrive", orion, "Hallo", 0, 9, 1, {"<Escape>", "", "", "<Escape>"},
        SendOutcome::Dropped},
   };
   for (const Case& c : cases) {
@@ -69,18 +82,36 @@ TEST_F(SendToUOTest, TheClientGetsEscapeTheEscapeCharacterTheTextAndReturnOrEsca
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
-// Every step runs though the client closed after the second look-up: the text goes to the
-// handle looked up before, and the keys to whatever is in front.
-TEST_F(SendToUOTest, ClientClosingBetweenLookUpsStillRunsEveryStep) {
-  windows.windowsByClass = {{"Ultima Online", 7}};
-  windows.afterLookUp = [this](int lookUps) {
-    if (lookUps == 2) windows.windowsByClass.clear();
+// The window the matcher takes gets the whole line, the windows that only look like a client
+// nothing; the player's rules reach the send.
+TEST_F(SendToUOTest, TheMatchedWindowGetsTheLineAndTheDecoysNothing) {
+  const std::vector<TopLevelWindow> decoys = {
+      {11, "firefox", "Navigator", "ClassicUO - Download", "firefox"},
+      {12, "SDL_app", "", "DOOM", "Doom.exe"},
+      {14, "CabinetWClass", "", "Ultima Online", "explorer.exe"},
   };
-  SendToUO("Hallo", windows, dialogs);
-  EXPECT_EQ(windows.received[7], (Lines{"\x1b", "Hallo"}));
-  EXPECT_EQ(windows.received[0], (Lines{"<Escape>", "<Return>"}));
-  EXPECT_EQ(windows.lookUps(), 4);
+  const TopLevelWindow classicUO{13, "SDL_app", "", "[Razor] Held", "ClassicUO.exe"};
+  const TopLevelWindow shard{15, "ShardFenster", "", "Mein Shard", "MeinShard.exe"};
+  const ClientMatcher withRule({{"", "MeinShard.exe", "", "Spielfenster.txt, Zeile 1"}});
+  struct Case {
+    const char* name;
+    TopLevelWindow client;
+    const ClientMatcher& matcher;
+  };
+  for (const Case& c : {Case{"ClassicUO", classicUO, ClientMatcher::builtIn()}, Case{"the player's client", shard, withRule}}) {
+    SCOPED_TRACE(c.name);
+    test::RecordingWindowSystem fresh;
+    fresh.windows = decoys;
+    fresh.windows.insert(fresh.windows.begin() + 1, c.client);
+    EXPECT_EQ(SendToUO("Hallo", fresh, dialogs, c.matcher), SendOutcome::Sent);
+    EXPECT_EQ(fresh.received[c.client.handle], (Lines{"<Escape>", "\x1b", "Hallo", "<Return>"}));
+    EXPECT_EQ(fresh.received.size(), 1u) << "another window received something";
+    EXPECT_EQ(fresh.lookUps(), 1);
+  }
   EXPECT_TRUE(dialogs.shown.empty());
+  test::RecordingWindowSystem onlyShard;
+  onlyShard.windows = {shard};
+  EXPECT_EQ(SendToUO("Hallo", onlyShard, dialogs), SendOutcome::NoClient) << "no rule of the player's";
 }
 
 }  // namespace

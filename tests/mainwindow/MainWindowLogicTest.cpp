@@ -500,5 +500,54 @@ TEST_F(MainWindow, NoWindowInFrontParksOnlyWhenItLastsToTheNextTick) {
   EXPECT_EQ(tick("Ultima Online - Held"), inPlace);
 }
 
+// Today's clients keep the window on screen whatever their title; a browser tab that only names
+// one parks it.
+TEST_F(MainWindow, AClientInFrontKeepsTheWindowWhateverItsTitleAndABrowserTabParksIt) {
+  logic.formShow(dataDir());
+  const auto tick = [&](const TopLevelWindow& inFront) {
+    windowSystem.inFront = inFront;
+    windowSystem.title = inFront.title;
+    logic.timerTick();
+    return std::vector{window.left_, window.top_};
+  };
+  const std::vector<std::int32_t> inPlace{0, 0}, parked{-5000, -5000};
+  const TopLevelWindow classicUO{5, "SDL_app", "", "[Razor] Held", "ClassicUO.exe"};
+  EXPECT_EQ(tick(classicUO), inPlace);
+  EXPECT_EQ(tick({6, "firefox", "Navigator", "ClassicUO - Download", "firefox"}), parked);
+  EXPECT_EQ(tick(classicUO), inPlace);
+  EXPECT_EQ(tick({5, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "", "ClassicUO.bin.x86_64"}), inPlace)
+      << "a client without a title yet is a window in front";
+  EXPECT_EQ(tick({6, "SDL_app", "", "DOOM", "Doom.exe"}), parked);
+}
+
+// The rule file is read at the first tick and again when it changes; its bad lines are named
+// once in a notice, its good ones serve the watch and the send.
+TEST_F(MainWindow, ThePlayersRuleFileServesTheWatchAndTheSendAndItsBadLinesAreNamedOnce) {
+  logic.formShow(dataDir());
+  windowSystem.title = "Kalvox 5.2";
+  logic.timerTick();
+  const TopLevelWindow shard{15, "ShardFenster", "", "Mein Shard", "MeinShard.exe"};
+  windowSystem.inFront = shard;
+  windowSystem.title = shard.title;
+  windowSystem.windows = {shard};
+  logic.timerTick();
+  EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{-5000, -5000})) << "no rule yet";
+
+  writeBytes(dataDir() + "Spielfenster.txt", "# mein Shard\nProgramm: MeinShard.exe\nTitel: Mein Shard\n");
+  logic.timerTick();
+  EXPECT_EQ((std::vector{window.left_, window.top_}), (std::vector{0, 0}));
+  logic.timerTick();
+  ASSERT_EQ(dialogs.shown.size(), 1u) << "named once, not at every tick";
+  EXPECT_EQ(dialogs.shown[0].title, "Hinweis");
+  EXPECT_NE(dialogs.shown[0].text.find("Spielfenster.txt, Zeile 3: ein Titel allein reicht nicht"), std::string::npos)
+      << dialogs.shown[0].text;
+
+  window.setLines({"Hallo"});
+  window.selected = 0;
+  logic.sendSelectedLine();
+  EXPECT_EQ(windowSystem.received[15], (Lines{"<Escape>", "\x1b", "Hallo", "<Return>"}));
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kalvox::mainwindow

@@ -1,9 +1,11 @@
 // kalvox-send TEXT: types one line into the running game client, as a double-click in Kalvox
 // does (Escape, the text, Return), for binding to a hotkey of the desktop.
+// kalvox-send --which: says which window it would type into, and why, or that there is none.
 //
-// Exit status: 0 after sending; 1 when no game client runs (the notice goes to standard error);
-// 2 for a wrong call, a text that cannot be typed (a character Windows-1252 lacks, a control
-// character such as a line break) or no window system to type with; 3 when the
+// Exit status: 0 after sending (or with --which, a client found); 1 when no game client runs (the
+// notice goes to standard error); 2 for a wrong call, a text that cannot be typed (a character
+// Windows-1252 lacks, a control character such as a line break) or no window system to type
+// with; 3 when the
 // line did not reach the client whole (it lost the focus, closed or hung midway) and was
 // dropped there with Escape instead of sent in part.
 
@@ -12,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "ClientRulesFile.h"
+#include "DataFolder.h"
 #include "PlatformWindowSystem.h"
 #include "SendToUO.h"
 #include "StderrDialogs.h"
@@ -73,6 +77,37 @@ bool holdsNoControlByte(const std::string& text) {
   return true;
 }
 
+// The player's rule file, its bad lines said on standard error.
+ClientRulesFile readClientRules() {
+  ClientRulesFile rules(dataDirectory());
+  rules.refresh();
+  for (const std::string& problem : rules.problems()) printError("kalvox-send: " + problem + "\n");
+  return rules;
+}
+
+std::string quoted(const std::string& text) { return "\x84" + text + "\x93"; }
+
+// The window the line would go to, and the rule that took it; or why there is none.
+int which(WindowSystem& windows, const ClientMatcher& matcher) {
+  const auto found = findClient(windows, matcher);
+  if (!found) {
+    std::string text = "kein Spielfenster gefunden\n";
+    const std::string notice = noClientNotice(windows.waylandSession()).text;
+    if (const auto hint = notice.find('\n'); hint != std::string::npos) text += notice.substr(hint + 1) + "\n";
+    printOutput(text);
+    return kNoClient;
+  }
+  const TopLevelWindow& window = found->window;
+  std::string className = window.className;
+  if (!window.instanceName.empty() && window.instanceName != window.className) {
+    className += " (Instanz " + window.instanceName + ")";
+  }
+  printOutput("Spielfenster: " + quoted(window.title) + "\nFensterklasse: " + className +
+              "\nProgramm: " + (window.program.empty() ? "(unbekannt)" : window.program) +
+              "\nerkannt an: " + describeRule(found->rule) + "\n");
+  return kSent;
+}
+
 }  // namespace
 }  // namespace kalvox
 
@@ -80,15 +115,19 @@ int main(int argc, char** argv) {
   using namespace kalvox;
   if (argc != 2) {
     printError(cp1252("Aufruf: kalvox-send TEXT\nTippt TEXT in den laufenden Ultima-Online-Client "
-                      "(Escape, der Text, Return).\n"));
+                      "(Escape, der Text, Return).\n"
+                      "Aufruf: kalvox-send --which\nNennt das Fenster, in das kalvox-send tippen würde.\n"));
     return kRefused;
   }
-  const auto text = textFromArgument(argv[1]);
+  const bool askingWhich = std::string(argv[1]) == "--which";
+  const auto text = askingWhich ? std::optional<std::string>("") : textFromArgument(argv[1]);
   if (!text || !holdsNoControlByte(*text)) return kRefused;
   try {
     const auto windows = makePlatformWindowSystem();
+    const ClientRulesFile rules = readClientRules();
+    if (askingWhich) return which(*windows, rules.matcher());
     StderrDialogs dialogs;
-    switch (SendToUO(*text, *windows, dialogs)) {
+    switch (SendToUO(*text, *windows, dialogs, rules.matcher())) {
       case SendOutcome::Sent:
         return kSent;
       case SendOutcome::NoClient:

@@ -13,8 +13,9 @@ class StderrDialogs : public Dialogs {
   std::optional<std::string> chooseFileToSave(const FileDialogSpec& spec) override;
 };
 
-// Writes Windows-1252 text to standard error: as UTF-8 on Linux; as the bytes themselves on
-// Windows, where the program's code page is the text's.
+// Writes Windows-1252 text to standard error, or standard output: as UTF-8 on Linux; as the
+// bytes themselves on Windows, where the program's code page is the text's.
 void printError(const std::string& text);
+void printOutput(const std::string& text);
 
 }  // namespace kalvox

@@ -3,10 +3,11 @@
 // same form as the Xlib stand-in (tools/standin-x11), so the same tests read both.
 //
 //   kalvox-standin-sdl2 --log FILE [--title TITLE] [--close-after N] [--hang-after N]
-//                       [--no-ping] [--frame-ms N]
+//                       [--no-ping] [--frame-ms N] [--program-class]
 //
 // The window's class comes from SDL_VIDEO_X11_WMCLASS, as with any SDL2 program (default "Ultima
-// Online"). The options mean what they mean for the Xlib stand-in:
+// Online"; with --program-class SDL's own default, the program's file name). The other options
+// mean what they mean for the Xlib stand-in:
 // --title     the window title, UTF-8 (default "Ultima Online")
 // --close-after N   closes the window and ends after N characters
 // --hang-after N    stops reading input after N characters (0: as soon as it is ready)
@@ -40,12 +41,13 @@ struct Options {
   long hangAfter = -1;
   bool ping = true;
   long frameMs = 0;
+  bool programClass = false;
 };
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: kalvox-standin-sdl2 --log FILE [--title TITLE] [--close-after N] [--hang-after N] "
-               "[--no-ping] [--frame-ms N]\n");
+               "[--no-ping] [--frame-ms N] [--program-class]\n");
   std::exit(2);
 }
 
@@ -55,6 +57,10 @@ Options parse(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--no-ping") {
       options.ping = false;
+      continue;
+    }
+    if (arg == "--program-class") {
+      options.programClass = true;
       continue;
     }
     if (i + 1 >= argc) usage();
@@ -118,7 +124,7 @@ int main(int argc, char** argv) {
 
   // A game client on the X server (Xwayland in a Wayland session), as the game's own are.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  setenv("SDL_VIDEO_X11_WMCLASS", "Ultima Online", 0);
+  if (!options.programClass) setenv("SDL_VIDEO_X11_WMCLASS", "Ultima Online", 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, options.ping ? "1" : "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "kalvox-standin-sdl2: %s\n", SDL_GetError());

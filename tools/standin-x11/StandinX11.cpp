@@ -127,6 +127,10 @@ int main(int argc, char** argv) {
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
                   XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(options.title.data()), static_cast<int>(options.title.size()));
+  // As toolkits do: the process shows which program the window belongs to.
+  const long pid = getpid();
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
   const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
   Atom protocols[] = {deleteWindow, ping};

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
+
+#include "Win1252.h"
 
 namespace kalvox::win32 {
 namespace {
@@ -75,6 +78,47 @@ Hwnd SystemWin32Api::getForegroundWindow() { return fromHwnd(::GetForegroundWind
 
 int SystemWin32Api::getWindowText(Hwnd window, char* buffer, int count) {
   return ::GetWindowTextA(toHwnd(window), buffer, count);
+}
+
+std::vector<Hwnd> SystemWin32Api::topLevelWindows() {
+  std::vector<Hwnd> windows;
+  ::EnumWindows(
+      [](HWND window, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<Hwnd>*>(list)->push_back(fromHwnd(window));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::string SystemWin32Api::className(Hwnd window) {
+  char name[256];  // a class name has at most 256 characters with its terminator
+  const int length = ::GetClassNameA(toHwnd(window), name, sizeof name);
+  return length > 0 ? std::string(name, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::uint32_t SystemWin32Api::processId(Hwnd window) {
+  DWORD process = 0;
+  if (!::GetWindowThreadProcessId(toHwnd(window), &process)) return 0;
+  return process;
+}
+
+std::string SystemWin32Api::programFileName(std::uint32_t processId) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return {};
+  wchar_t path[MAX_PATH * 4];
+  DWORD length = MAX_PATH * 4;
+  const bool named = ::QueryFullProcessImageNameW(process, 0, path, &length) != 0;
+  ::CloseHandle(process);
+  if (!named) return {};
+  std::wstring_view name(path, length);
+  name = name.substr(name.find_last_of(L"\\/") + 1);  // npos + 1 is 0: no folder
+  std::string bytes;
+  for (const wchar_t character : name) {
+    const auto byte = unicodeToWin1252(static_cast<char32_t>(character));
+    bytes += byte ? static_cast<char>(*byte) : '?';
+  }
+  return bytes;
 }
 
 std::uint64_t SystemWin32Api::tickCount() { return ::GetTickCount64(); }

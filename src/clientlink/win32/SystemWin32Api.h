@@ -23,6 +23,10 @@ class SystemWin32Api final : public Win32Api {
   std::int16_t getKeyState(int virtualKey) override;
   Hwnd getForegroundWindow() override;
   int getWindowText(Hwnd window, char* buffer, int count) override;
+  std::vector<Hwnd> topLevelWindows() override;
+  std::string className(Hwnd window) override;
+  std::uint32_t processId(Hwnd window) override;
+  std::string programFileName(std::uint32_t processId) override;
   std::uint64_t tickCount() override;
   void sleep(std::uint32_t milliseconds) override;
   bool setAsideOwnInput() override;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace kalvox::win32 {
 
@@ -59,6 +61,15 @@ class Win32Api {
   virtual Hwnd getForegroundWindow() = 0;
   // GetWindowTextA: the number of characters copied, the terminator not counted.
   virtual int getWindowText(Hwnd window, char* buffer, int count) = 0;
+  // EnumWindows: every top-level window, topmost first.
+  virtual std::vector<Hwnd> topLevelWindows() = 0;
+  // GetClassNameA; empty for no window.
+  virtual std::string className(Hwnd window) = 0;
+  // GetWindowThreadProcessId's process id; 0 for no window.
+  virtual std::uint32_t processId(Hwnd window) = 0;
+  // The file name of the process's program (QueryFullProcessImageNameW) without its folder, in
+  // Windows-1252 ("?" for a character it lacks); empty when the process cannot be asked.
+  virtual std::string programFileName(std::uint32_t processId) = 0;
   // GetTickCount64, for the bounded waits.
   virtual std::uint64_t tickCount() = 0;
   // Waits up to the time, handling only the messages other threads send to this one.

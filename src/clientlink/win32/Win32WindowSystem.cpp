@@ -107,10 +107,33 @@ bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view tex
   return every;
 }
 
-std::string Win32WindowSystem::foregroundTitle() {
+std::string Win32WindowSystem::titleOf(Hwnd window) {
   std::array<char, kTitleBuffer> buffer{};
-  const int length = api_->getWindowText(api_->getForegroundWindow(), buffer.data(), kTitleBuffer);
+  const int length = api_->getWindowText(window, buffer.data(), kTitleBuffer);
   return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string Win32WindowSystem::foregroundTitle() { return titleOf(api_->getForegroundWindow()); }
+
+TopLevelWindow Win32WindowSystem::describe(Hwnd window, std::map<std::uint32_t, std::string>& programs) {
+  const std::uint32_t process = api_->processId(window);
+  auto program = programs.find(process);
+  if (program == programs.end()) program = programs.emplace(process, process ? api_->programFileName(process) : "").first;
+  return {window, api_->className(window), "", titleOf(window), program->second};
+}
+
+std::vector<TopLevelWindow> Win32WindowSystem::topLevelWindows() {
+  std::map<std::uint32_t, std::string> programs;
+  std::vector<TopLevelWindow> windows;
+  for (const Hwnd window : api_->topLevelWindows()) windows.push_back(describe(window, programs));
+  return windows;
+}
+
+TopLevelWindow Win32WindowSystem::foregroundWindow() {
+  const Hwnd window = api_->getForegroundWindow();
+  if (window == 0) return {};
+  std::map<std::uint32_t, std::string> programs;
+  return describe(window, programs);
 }
 
 }  // namespace kalvox::win32

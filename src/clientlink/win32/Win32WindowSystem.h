@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "Win32Api.h"
@@ -28,6 +29,9 @@ class Win32WindowSystem final : public WindowSystem {
   explicit Win32WindowSystem(std::unique_ptr<Win32Api> api, Waits waits = {});
 
   WindowHandle findWindowByClass(std::string_view className) override;
+  // Every top-level window, shown or not, as FindWindowA looks through them, in their z-order.
+  std::vector<TopLevelWindow> topLevelWindows() override;
+  TopLevelWindow foregroundWindow() override;
   // Asks for the window to come to the front and waits until it is there.
   void bringToFront(WindowHandle window) override;
   // Presses the key and releases it once the window in front has read the key-down (see the
@@ -42,6 +46,10 @@ class Win32WindowSystem final : public WindowSystem {
   // The key-down and key-up records for SendInput.
   std::array<KeyboardInput, 2> keyRecords(std::uint16_t code);
   void waitUntilDown(std::uint16_t code, WindowHandle inFront);
+  std::string titleOf(Hwnd window);
+  // Class, title and program; programs holds the programs of the processes asked so far, as
+  // many windows share one.
+  TopLevelWindow describe(Hwnd window, std::map<std::uint32_t, std::string>& programs);
 
   std::unique_ptr<Win32Api> api_;
   Waits waits_;

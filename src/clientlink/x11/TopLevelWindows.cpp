@@ -67,6 +67,28 @@ Window findClientByClass(Display* display, std::string_view className) {
   return None;
 }
 
+std::vector<Window> clientWindowsTopmostFirst(Display* display) {
+  std::vector<Window> clients;
+  const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
+  const bool listed = windowManagerSupports(display, stacking);
+  if (listed) {
+    const auto managed = readCardinals(display, DefaultRootWindow(display), stacking, XA_WINDOW);
+    clients.assign(managed.rbegin(), managed.rend());
+  }
+  const auto managedEnd = static_cast<std::ptrdiff_t>(clients.size());
+  const auto topLevels = childrenOf(display, DefaultRootWindow(display));
+  for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it) {
+    // What the window manager lists sits in its frames; what it does not list is a child of the
+    // root itself, so the frames need no look inside.
+    const Window client = listed ? *it : clientWindowOf(display, *it);
+    if (listed && !hasProperty(display, client, XA_WM_CLASS)) continue;
+    if (std::find(clients.begin(), clients.begin() + managedEnd, client) == clients.begin() + managedEnd) {
+      clients.push_back(client);
+    }
+  }
+  return clients;
+}
+
 Window topLevelOf(Display* display, Window window) {
   const Window root = DefaultRootWindow(display);
   while (window != None) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "Focus.h"
@@ -9,6 +11,7 @@
 #include "PingFence.h"
 #include "SpareKeyBindings.h"
 #include "TopLevelWindows.h"
+#include "WindowDescription.h"
 #include "WindowTitle.h"
 #include "XConnection.h"
 #include "XTestTypist.h"
@@ -26,6 +29,18 @@ bool focusHeldOrBack(Display* display, Window window) {
   return wait.until(x11::Clock::now() + kFocusGlitch);
 }
 
+bool inWaylandSession() {
+  const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  const char* sessionType = std::getenv("XDG_SESSION_TYPE");
+  return (waylandDisplay && *waylandDisplay) || (sessionType && std::string_view(sessionType) == "wayland");
+}
+
+// A title ends at its first NUL, and only its first bytes are read.
+std::string asReadByTheWatch(std::string title) {
+  title.resize(std::min({title.find('\0'), title.size(), kTitleLimit}));
+  return title;
+}
+
 }  // namespace
 
 struct X11WindowSystem::State {
@@ -40,6 +55,7 @@ struct X11WindowSystem::State {
 
   x11::Connection connection;
   X11Timing timing;
+  bool wayland = inWaylandSession();
   x11::PingFence fence;
   x11::SpareKeyBindings bindings;
   x11::XTestTypist typist;
@@ -106,10 +122,31 @@ void X11WindowSystem::beginSend() { state_->refused = None; }
 std::string X11WindowSystem::foregroundTitle() {
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
-  std::string title = x11::windowTitle(display, x11::foregroundWindow(display));
-  // A title ends at its first NUL, and only its first bytes are read.
-  title.resize(std::min({title.find('\0'), title.size(), kTitleLimit}));
-  return title;
+  return asReadByTheWatch(x11::windowTitle(display, x11::foregroundWindow(display)));
 }
+
+std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  std::map<long, std::string> programs;
+  std::vector<TopLevelWindow> windows;
+  for (const Window window : x11::clientWindowsTopmostFirst(display)) {
+    windows.push_back(x11::describeWindow(display, window, programs));
+  }
+  return windows;
+}
+
+TopLevelWindow X11WindowSystem::foregroundWindow() {
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  const Window window = x11::foregroundWindow(display);
+  if (window == None) return {};
+  std::map<long, std::string> programs;
+  TopLevelWindow described = x11::describeWindow(display, window, programs);
+  described.title = asReadByTheWatch(std::move(described.title));
+  return described;
+}
+
+bool X11WindowSystem::waylandSession() const { return state_->wayland; }
 
 }  // namespace kalvox

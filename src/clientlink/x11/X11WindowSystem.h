@@ -38,6 +38,12 @@ class X11WindowSystem : public WindowSystem {
 
   // The topmost top-level client window whose WM_CLASS holds the name as either string.
   WindowHandle findWindowByClass(std::string_view className) override;
+  // The client windows, those the window manager stacks first (topmost first), then hidden ones.
+  std::vector<TopLevelWindow> topLevelWindows() override;
+  // The window foregroundTitle reads the title of.
+  TopLevelWindow foregroundWindow() override;
+  // WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland", when the window system was made.
+  bool waylandSession() const override;
   // Through the window manager's _NET_ACTIVE_WINDOW, else raise and focus; then waits (at most
   // focusTimeout) until the window holds the focus. A window the window manager refused during
   // this send is not asked for again.

@@ -25,6 +25,9 @@ class FakeWin32Api : public Win32Api {
   Hwnd foreground = 0;
   std::map<Hwnd, Hwnd> focusPassesTo;  // a window that hands the focus on to a child
   std::map<Hwnd, std::string> titles;
+  std::map<std::uint32_t, std::string> programs;  // the program of each process
+  std::map<Hwnd, std::uint32_t> processOf;
+  std::vector<Hwnd> zOrder;              // the windows EnumWindows lists, topmost first
   bool attachSucceeds = true;
   bool clientReadsKeys = true;         // false: the thread in front never reads its queue
   int frontAfterSleeps = 0;            // -1: a window asked to come to the front never does
@@ -118,6 +121,25 @@ class FakeWin32Api : public Win32Api {
     title.copy(buffer, title.size());
     buffer[title.size()] = '\0';
     return static_cast<int>(title.size());
+  }
+  std::vector<Hwnd> topLevelWindows() override {
+    log("list");
+    return zOrder;
+  }
+  std::string className(Hwnd window) override {
+    for (const auto& [name, handle] : windowsByClass) {
+      if (handle == window) return name;
+    }
+    return {};
+  }
+  // A window not named in processOf has a process of its own, numbered as the window.
+  std::uint32_t processId(Hwnd window) override {
+    const auto found = processOf.find(window);
+    return found == processOf.end() ? static_cast<std::uint32_t>(window) : found->second;
+  }
+  std::string programFileName(std::uint32_t processId) override {
+    log("program " + std::to_string(processId));
+    return programs[processId];
   }
   std::uint64_t tickCount() override { return now; }
   void sleep(std::uint32_t milliseconds) override {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ForegroundWatch.h"
 #include "PlatformWindowSystem.h"
 #include "PrintableText.h"
 #include "ScriptedDialogs.h"
@@ -326,6 +327,70 @@ TEST_F(UnderWine, KalvoxSendTypesALineOrPrintsTheNoticeWhenNoClientRuns) {
     Process sender(windowsPath(KALVOX_SEND_PATH), {text}, errors);
     EXPECT_EQ(sender.exitCode(30000), 0) << readFile(errors);
     EXPECT_EQ(nextRecorded(expectedFor(text).size()), expectedFor(text)) << text;
+  }
+}
+
+// Today's clients by their program and class, among windows that only look like one: the client
+// gets the line from the send and from kalvox-send, which names it; the look-alikes get nothing,
+// with a client running and without.
+TEST_F(UnderWine, TodaysClientsGetTheLineAndTheLookAlikesNothing) {
+  struct Window {
+    const char* program;  // the stand-in copied under this name
+    const char* className;
+    const char* title;
+    const char* rule;  // how kalvox-send --which names it; "" for a look-alike
+  };
+  const Window lookAlikes[] = {
+      {"firefox.exe", "MozillaWindowClass", "ClassicUO - Download", ""},
+      {"Doom.exe", "SDL_app", "DOOM", ""},
+      {"explorer.exe", "CabinetWClass", "ClassicUO", ""},
+  };
+  const Window clients[] = {
+      {"ClassicUO.exe", "SDL_app", "[Razor] Held", "Fensterklasse \x84SDL_app\x93 und Programm \x84" "ClassicUO.exe\x93"},
+      {"TazUO.exe", "SDL_app", "[TazUO - 3.2.0]", "Fensterklasse \x84SDL_app\x93 und Programm \x84TazUO.exe\x93"},
+      {"OrionUO.exe", "Orion UO Client", "Ultima Online - Held", "Fensterklasse \x84Orion UO Client\x93"},
+  };
+  const auto start = [&](const Window& window, const std::string& recordFile) {
+    const std::string program = dir.file(window.program);
+    EXPECT_TRUE(CopyFileA(windowsPath(KALVOX_STANDIN_PATH).c_str(), program.c_str(), FALSE));
+    auto process = std::make_unique<Process>(
+        program, std::vector<std::string>{"--record", recordFile, "--class", window.className, "--title", window.title});
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline && readFile(recordFile).empty()) Sleep(10);
+    EXPECT_FALSE(readFile(recordFile).empty()) << window.program << " did not open its window";
+    return process;
+  };
+  const auto kalvoxSend = [&](const std::string& argument, const std::string& output) {
+    EXPECT_TRUE(mainWindow.comeToFront());
+    Process sender(windowsPath(KALVOX_SEND_PATH), {argument}, output);
+    return sender.exitCode(30000);
+  };
+  std::vector<std::unique_ptr<Process>> running;
+  for (const Window& lookAlike : lookAlikes) running.push_back(start(lookAlike, dir.file(std::string(lookAlike.program) + ".txt")));
+  const std::string errors = dir.file("errors.txt");
+  // Its answer goes to standard output, the test's own: the status tells.
+  EXPECT_EQ(kalvoxSend("--which", errors), 1);
+  EXPECT_EQ(kalvoxSend("Hallo", errors), 1);
+  for (const Window& client : clients) {
+    SCOPED_TRACE(client.program);
+    record = dir.file(std::string(client.program) + ".txt");
+    auto process = start(client, record);
+    seen = recorded().size();
+    EXPECT_EQ(kalvoxSend("--which", errors), 0) << readFile(errors);
+    send("aus Kalvox");
+    EXPECT_EQ(nextRecorded(expectedFor("aus Kalvox").size()), expectedFor("aus Kalvox"));
+    EXPECT_EQ(kalvoxSend("; Gr\xFC\xDF" "e", errors), 0) << readFile(errors);
+    EXPECT_EQ(nextRecorded(expectedFor("; Gr\xFC\xDF" "e").size()), expectedFor("; Gr\xFC\xDF" "e"));
+    const auto found = findClient(*windows, ClientMatcher::builtIn());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(describeRule(found->rule), client.rule);
+    EXPECT_EQ(found->window.program, client.program);
+    windows->bringToFront(found->window.handle);
+    EXPECT_TRUE(keepsMainWindowOnScreen(windows->foregroundWindow(), ClientMatcher::builtIn()));
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  for (const Window& lookAlike : lookAlikes) {
+    EXPECT_EQ(splitLines(readFile(dir.file(std::string(lookAlike.program) + ".txt"))), Lines{"ready"}) << lookAlike.program;
   }
 }
 

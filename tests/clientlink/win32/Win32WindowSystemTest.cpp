@@ -20,6 +20,7 @@ class Win32Layer : public testing::Test {
     api->threadOf = {{7, 2}, {8, 2}, {3, 1}};
     api->focusPassesTo = {{7, 8}};
     api->windowsByClass = {{"Ultima Online", 7}};
+    api->zOrder = {3, 7};
     windows = std::make_unique<Win32WindowSystem>(std::move(fake), Waits{.frontMs = 400, .keyTakenMs = 500, .characterMs = 300});
   }
   test::FakeWin32Api* api;
@@ -170,6 +171,31 @@ TEST_F(Win32Layer, ForegroundTitleIsReadIntoABufferOf255) {
   EXPECT_EQ(api->callsStartingWith({"text"}), (Calls{"text 7 255"}));
   api->foreground = 0;
   EXPECT_EQ(windows->foregroundTitle(), "");
+}
+
+// The matcher gets each window's class, its title as the watch reads it and its program's file
+// name, each process asked once; the window in front is described the same way.
+TEST_F(Win32Layer, TheWindowsAreListedInZOrderWithClassTitleAndProgram) {
+  api->windowsByClass = {{"SDL_app", 12}, {"Chrome_WidgetWin_1", 13}, {"Ultima Online", 7}};
+  api->titles = {{12, "ClassicUO - 1.1.0.20"}, {13, "ClassicUO - Download"}, {7, std::string(300, 'x')}};
+  api->processOf = {{13, 20}, {14, 20}};
+  api->programs = {{12, "ClassicUO.exe"}, {20, "chrome.exe"}};
+  api->zOrder = {12, 13, 14, 7};
+  const std::vector<TopLevelWindow> listed = windows->topLevelWindows();
+  ASSERT_EQ(listed.size(), 4u);
+  const auto fields = [](const TopLevelWindow& w) {
+    return Calls{std::to_string(w.handle), w.className, w.title, w.program};
+  };
+  EXPECT_EQ(fields(listed[0]), (Calls{"12", "SDL_app", "ClassicUO - 1.1.0.20", "ClassicUO.exe"}));
+  EXPECT_EQ(fields(listed[1]), (Calls{"13", "Chrome_WidgetWin_1", "ClassicUO - Download", "chrome.exe"}));
+  EXPECT_EQ(fields(listed[2]), (Calls{"14", "", "", "chrome.exe"}));
+  EXPECT_EQ(fields(listed[3]), (Calls{"7", "Ultima Online", std::string(254, 'x'), ""}));
+  EXPECT_EQ(api->callsStartingWith({"program"}), (Calls{"program 12", "program 20", "program 7"}));
+
+  api->foreground = 12;
+  EXPECT_EQ(fields(windows->foregroundWindow()), fields(listed[0]));
+  api->foreground = 0;
+  EXPECT_EQ(windows->foregroundWindow().handle, 0u);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ std::string standInProgram(Toolkit toolkit) {
 std::string toolkitName(Toolkit toolkit) { return toolkit == Toolkit::Sdl2 ? "Sdl2" : "Xlib"; }
 
 StandIn::StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options,
-                 Toolkit toolkit)
+                 Toolkit toolkit, const std::string& program)
     : logPath_(logPath) {
-  std::vector<std::string> command{standInProgram(toolkit), "--log", logPath};
+  std::vector<std::string> command{program.empty() ? standInProgram(toolkit) : program, "--log", logPath};
   std::vector<std::string> environment = server.environment();
   for (std::size_t i = 0; i < options.size(); ++i) {
     // An SDL2 program takes its class from the environment.
@@ -98,5 +98,11 @@ bool typeMarkWhenInFront(WindowSystem& windows, WindowHandle window, const std::
 }
 
 std::string sentLine(const std::string& text) { return "\x1b\x1b" + text + "\r"; }
+
+std::string standInCopy(Toolkit toolkit, const std::string& folder, const std::string& name) {
+  const std::string copy = folder + name;
+  std::filesystem::copy_file(standInProgram(toolkit), copy, std::filesystem::copy_options::overwrite_existing);
+  return copy;
+}
 
 }  // namespace kalvox::test

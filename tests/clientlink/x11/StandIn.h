@@ -21,8 +21,9 @@ std::string toolkitName(Toolkit toolkit);
 class StandIn {
  public:
   // Starts it with the options (--class, --title, ...) and waits until its window is shown.
+  // program: a copy of the stand-in under another name, when the test wants one.
   StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options = {},
-          Toolkit toolkit = Toolkit::Xlib);
+          Toolkit toolkit = Toolkit::Xlib, const std::string& program = {});
 
   // What arrived, as bytes: the Escape key as 1B, the Return key as 0D, each character as its
   // Windows-1252 byte, and anything else (another key, a character without a byte) as its log
@@ -49,5 +50,9 @@ bool typeMarkWhenInFront(WindowSystem& windows, WindowHandle window, const std::
 // What the stand-in receives for one line sent by SendToUO: the Escape key, the Escape
 // character (typed as the Escape key), the text and the Return key.
 std::string sentLine(const std::string& text);
+
+// The stand-in's program, copied into the folder under the name: a process of that program is
+// what the window system sees (in /proc, and as the SDL stand-in's WM_CLASS).
+std::string standInCopy(Toolkit toolkit, const std::string& folder, const std::string& name);
 
 }  // namespace kalvox::test

@@ -183,6 +183,8 @@ class KeyPressWatch : public WindowSystem {
   std::chrono::steady_clock::time_point firstPressBegun{}, firstPressDone{};
 
   WindowHandle findWindowByClass(std::string_view className) override { return windows_.findWindowByClass(className); }
+  std::vector<TopLevelWindow> topLevelWindows() override { return windows_.topLevelWindows(); }
+  TopLevelWindow foregroundWindow() override { return windows_.foregroundWindow(); }
   void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
   void tapKey(Key key) override {
     const bool first = !pressing.exchange(true);

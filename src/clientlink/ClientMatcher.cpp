@@ -1,0 +1,102 @@
+#include "ClientMatcher.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace kalvox {
+namespace {
+
+// The clients of today, each by two facts at least. Under Wine a program's WM_CLASS is its file
+// name in small letters, and its title is the one it gives on Windows.
+const ClientRule kBuiltInRules[] = {
+    // The classes the program always looked for, in that order.
+    {"Ultima Online", "", "", ""},
+    {"Ultima Online Orion", "", "", ""},
+    // The classes Orion and the 3D client really register: names no other program uses.
+    {"Orion UO Client", "", "", ""},
+    {"Ultima Online Third Dawn", "", "", ""},
+    // ClassicUO and TazUO on Windows: every SDL program has the class SDL_app.
+    {"SDL_app", "ClassicUO.exe", "", ""},
+    {"SDL_app", "TazUO.exe", "", ""},
+    {"SDL_app", "", "ClassicUO", ""},
+    {"SDL_app", "", "TazUO", ""},
+    // Natively on Linux SDL takes the class from the program's name, unless SDL_APP_ID sets
+    // another; the title says ClassicUO all the same.
+    {"ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "", ""},
+    {"", "ClassicUO.bin.x86_64", "ClassicUO", ""},
+    {"TazUO", "TazUO", "", ""},
+    {"", "TazUO", "TazUO", ""},
+    // Under Wine.
+    {"ClassicUO.exe", "ClassicUO.exe", "", ""},
+    {"ClassicUO.exe", "", "ClassicUO", ""},
+    {"TazUO.exe", "TazUO.exe", "", ""},
+    {"TazUO.exe", "", "TazUO", ""},
+    // The classic client, Orion and the Enhanced Client by their program, on Windows and under
+    // Wine, with the title they all show.
+    {"client.exe", "", "Ultima Online", ""},
+    {"", "client.exe", "Ultima Online", ""},
+    {"OrionUO.exe", "", "Ultima Online", ""},
+    {"", "OrionUO.exe", "Ultima Online", ""},
+    {"UOSA.exe", "", "Ultima Online", ""},
+    {"", "UOSA.exe", "Ultima Online", ""},
+};
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string quoted(std::string_view text) { return "\x84" + std::string(text) + "\x93"; }
+
+}  // namespace
+
+std::string describeRule(const ClientRule& rule) {
+  std::string facts;
+  const auto add = [&](std::string_view name, const std::string& value) {
+    if (value.empty()) return;
+    if (!facts.empty()) facts += " und ";
+    facts += std::string(name) + " " + quoted(value);
+  };
+  add("Fensterklasse", rule.className);
+  add("Programm", rule.program);
+  add("Titel mit", rule.titleFragment);
+  return rule.origin.empty() ? facts : rule.origin + ": " + facts;
+}
+
+bool ruleMatches(const ClientRule& rule, const TopLevelWindow& window) {
+  if (!rule.className.empty() && !equalIgnoringAsciiCase(rule.className, window.className) &&
+      !equalIgnoringAsciiCase(rule.className, window.instanceName)) {
+    return false;
+  }
+  if (!rule.program.empty() && !equalIgnoringAsciiCase(rule.program, window.program)) return false;
+  if (!rule.titleFragment.empty() && window.title.find(rule.titleFragment) == std::string::npos) return false;
+  // A rule without any fact would take any window.
+  return !rule.className.empty() || !rule.program.empty() || !rule.titleFragment.empty();
+}
+
+std::span<const ClientRule> builtInClientRules() { return kBuiltInRules; }
+
+ClientMatcher::ClientMatcher(std::vector<ClientRule> playerRules)
+    : rules_(std::begin(kBuiltInRules), std::end(kBuiltInRules)) {
+  rules_.insert(rules_.end(), std::make_move_iterator(playerRules.begin()), std::make_move_iterator(playerRules.end()));
+}
+
+std::optional<ClientMatch> ClientMatcher::find(std::span<const TopLevelWindow> windows) const {
+  for (const ClientRule& rule : rules_) {
+    for (const TopLevelWindow& window : windows) {
+      if (ruleMatches(rule, window)) return ClientMatch{window, rule};
+    }
+  }
+  return std::nullopt;
+}
+
+bool ClientMatcher::isClient(const TopLevelWindow& window) const {
+  return std::any_of(rules_.begin(), rules_.end(), [&](const ClientRule& rule) { return ruleMatches(rule, window); });
+}
+
+const ClientMatcher& ClientMatcher::builtIn() {
+  static const ClientMatcher matcher;
+  return matcher;
+}
+
+}  // namespace kalvox

@@ -1,0 +1,118 @@
+#include "ClientRules.h"
+
+#include <array>
+#include <optional>
+
+#include "Win1252.h"
+
+namespace kalvox {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+std::string quoted(std::string_view text) { return "\x84" + std::string(text) + "\x93"; }
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The file as Windows-1252: UTF-8 is converted where every character has a byte; anything else
+// is taken as the bytes it is.
+std::string asWin1252(std::string_view content) {
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  if (auto converted = utf8ToWin1252(content)) return *converted;
+  return std::string(content);
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+// The fact a key word names in a rule, or nothing for a word that is no key.
+std::string* factOf(ClientRule& rule, std::string_view key) {
+  if (equalIgnoringAsciiCase(key, "Programm")) return &rule.program;
+  if (equalIgnoringAsciiCase(key, "Fensterklasse")) return &rule.className;
+  if (equalIgnoringAsciiCase(key, "Titel")) return &rule.titleFragment;
+  return nullptr;
+}
+
+// The rule of one line, or the reason why the line is none.
+struct LineReading {
+  std::optional<ClientRule> rule;
+  std::string problem;
+};
+
+LineReading readRule(std::string_view line) {
+  ClientRule rule;
+  std::size_t start = 0;
+  while (true) {
+    const auto bar = line.find('|', start);
+    const std::string_view part = trimmed(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
+    const auto colon = part.find(':');
+    if (colon == std::string_view::npos) {
+      return {std::nullopt, quoted(part) + " ist keine Angabe der Form " + quoted("Programm: MeinShard.exe") + "."};
+    }
+    const std::string_view key = trimmed(part.substr(0, colon));
+    const std::string_view value = trimmed(part.substr(colon + 1));
+    std::string* fact = factOf(rule, key);
+    if (fact == nullptr) {
+      return {std::nullopt, "unbekanntes Wort " + quoted(key) + "; erlaubt sind Programm, Fensterklasse und Titel."};
+    }
+    if (value.empty()) return {std::nullopt, "nach " + quoted(std::string(key) + ":") + " fehlt der Name."};
+    if (!fact->empty()) return {std::nullopt, quoted(key) + " steht zweimal in der Regel."};
+    *fact = std::string(value);
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  if (rule.className.empty() && rule.program.empty()) {
+    return {std::nullopt, "ein Titel allein reicht nicht, denn auch ein Browser-Tab kann ihn tragen; bitte mit "
+                          "Programm oder Fensterklasse verbinden, z. B. " +
+                              quoted("Programm: MeinShard.exe | Titel: Mein Shard") + "."};
+  }
+  return {rule, {}};
+}
+
+}  // namespace
+
+ClientRulesReading parseClientRules(std::string_view content) {
+  const std::string text = asWin1252(content.substr(0, content.find('\0')));
+  ClientRulesReading reading;
+  const auto lines = splitLines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = trimmed(lines[i]);
+    if (line.empty() || line.starts_with('#')) continue;
+    const std::string origin = std::string(kClientRulesFileName) + ", Zeile " + std::to_string(i + 1);
+    LineReading read = readRule(line);
+    if (read.rule) {
+      read.rule->origin = origin;
+      reading.rules.push_back(std::move(*read.rule));
+    } else {
+      reading.problems.push_back(origin + ": " + read.problem);
+    }
+  }
+  return reading;
+}
+
+}  // namespace kalvox

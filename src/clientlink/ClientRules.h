@@ -1,0 +1,33 @@
+#pragma once
+// The player's own game clients, named in a plain text file in the data folder, one rule a line:
+//
+//   # Mein Shard
+//   Programm: MeinShard.exe
+//   Fensterklasse: MeinShardFenster
+//   Programm: Starter.exe | Titel: Mein Shard
+//
+// A rule names one or more facts, joined by "|"; a window is the client when it has them all.
+// A title alone is refused: a browser tab or an editor can carry any title.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ClientMatcher.h"
+
+namespace kalvox {
+
+inline constexpr std::string_view kClientRulesFileName = "Spielfenster.txt";
+
+struct ClientRulesReading {
+  std::vector<ClientRule> rules;
+  // One text for each line that is no rule, naming the file and the line; the other lines
+  // still count.
+  std::vector<std::string> problems;
+};
+
+// The file's whole content: Windows-1252, or UTF-8 (with or without its byte order mark), which
+// is what today's editors write; lines end in CR LF, LF or CR.
+ClientRulesReading parseClientRules(std::string_view content);
+
+}  // namespace kalvox

@@ -1,0 +1,13 @@
+#pragma once
+// The program a Linux process runs, by its file name, as the client matcher compares it.
+
+#include <string>
+
+namespace kalvox::x11 {
+
+// The file name of the process's program without its folder ("ClassicUO.bin.x86_64"); under Wine
+// the Windows program's ("ClassicUO.exe"), not Wine's own loader. Empty when the process is gone
+// or cannot be read.
+std::string processProgram(long processId, const std::string& procRoot = "/proc");
+
+}  // namespace kalvox::x11

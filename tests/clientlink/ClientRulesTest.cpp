@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ClientRules.h"
+#include "ClientRulesFile.h"
+#include "TempDir.h"
+
+namespace kalvox {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Good lines become rules naming their line; bad ones become problems naming theirs, and the
+// good lines after them still count.
+TEST(ClientRules, GoodLinesBecomeRulesAndEachBadLineIsNamedWhileTheRestStillCount) {
+  const ClientRulesReading reading = parseClientRules(
+      "# Mein Shard\r\n"
+      "Programm: MeinShard.exe\r\n"
+      "\r\n"
+      "  fensterklasse :  Mein Fenster  \r\n"
+      "Programm: Starter.exe | Titel: Mein Shard\n"
+      "Titel: ClassicUO\n"
+      "MeinShard.exe\n"
+      "Spiel: X\r"
+      "Programm:\n"
+      "Programm: a | Programm: b\n"
+      "\t# eingerückt\n"
+      "Fensterklasse: Zuletzt");
+  ASSERT_EQ(reading.rules.size(), 4u);
+  const auto rule = [&](std::size_t i) { return describeRule(reading.rules[i]); };
+  EXPECT_EQ(rule(0), "Spielfenster.txt, Zeile 2: Programm \x84MeinShard.exe\x93");
+  EXPECT_EQ(rule(1), "Spielfenster.txt, Zeile 4: Fensterklasse \x84Mein Fenster\x93");
+  EXPECT_EQ(rule(2), "Spielfenster.txt, Zeile 5: Programm \x84Starter.exe\x93 und Titel mit \x84Mein Shard\x93");
+  EXPECT_EQ(rule(3), "Spielfenster.txt, Zeile 12: Fensterklasse \x84Zuletzt\x93");
+  EXPECT_EQ(reading.problems,
+            (Texts{"Spielfenster.txt, Zeile 6: ein Titel allein reicht nicht, denn auch ein Browser-Tab kann ihn "
+                   "tragen; bitte mit Programm oder Fensterklasse verbinden, z. B. \x84Programm: MeinShard.exe | "
+                   "Titel: Mein Shard\x93.",
+                   "Spielfenster.txt, Zeile 7: \x84MeinShard.exe\x93 ist keine Angabe der Form \x84Programm: "
+                   "MeinShard.exe\x93.",
+                   "Spielfenster.txt, Zeile 8: unbekanntes Wort \x84Spiel\x93; erlaubt sind Programm, Fensterklasse "
+                   "und Titel.",
+                   "Spielfenster.txt, Zeile 9: nach \x84Programm:\x93 fehlt der Name.",
+                   "Spielfenster.txt, Zeile 10: \x84Programm\x93 steht zweimal in der Regel."}));
+}
+
+TEST(ClientRules, UmlautsReadTheSameFromAUtf8AndAWindows1252File) {
+  for (const char* content : {"\xEF\xBB\xBFTitel: Gr\xC3\xBC\xC3\x9F" "e | Programm: x\n",
+                              "Titel: Gr\xC3\xBC\xC3\x9F" "e | Programm: x\n", "Titel: Gr\xFC\xDF" "e | Programm: x\n"}) {
+    SCOPED_TRACE(content);
+    const ClientRulesReading reading = parseClientRules(content);
+    ASSERT_EQ(reading.rules.size(), 1u);
+    EXPECT_EQ(reading.rules[0].titleFragment, "Gr\xFC\xDF" "e");
+  }
+}
+
+TEST(ClientRulesFile, IsReadAtTheFirstLookAndAgainOnlyWhenItChangesOrGoes) {
+  test::TempDir dir;
+  const std::string path = dir.file("Spielfenster.txt");
+  const TopLevelWindow shard{5, "Fenster", "", "Mein Shard", "MeinShard.exe"};
+  ClientRulesFile file(dir.path());
+  EXPECT_TRUE(file.refresh()) << "the first look";
+  EXPECT_FALSE(file.matcher().isClient(shard));
+  EXPECT_FALSE(file.refresh());
+
+  test::writeBytes(path, "Programm: MeinShard.exe\nTitel: x\n");
+  EXPECT_TRUE(file.refresh());
+  EXPECT_TRUE(file.matcher().isClient(shard));
+  EXPECT_EQ(file.problems().size(), 1u);
+  EXPECT_FALSE(file.refresh()) << "unchanged";
+
+  // Same size, later time: read again.
+  test::writeBytes(path, "Programm: MeinShard.exf\nTitel: x\n");
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+  EXPECT_TRUE(file.refresh());
+  EXPECT_FALSE(file.matcher().isClient(shard));
+
+  test::writeBytes(path, "Programm: MeinShard.exe\n");
+  EXPECT_TRUE(file.refresh());
+  EXPECT_TRUE(file.matcher().isClient(shard));
+  EXPECT_TRUE(file.problems().empty());
+
+  std::filesystem::remove(path);
+  EXPECT_TRUE(file.refresh());
+  EXPECT_FALSE(file.matcher().isClient(shard));
+}
+
+TEST(ClientRulesFile, TheNoticeListsEachProblemAndSaysTheOtherRulesHold) {
+  const MessageSpec notice = clientRulesNotice({"Spielfenster.txt, Zeile 2: a", "Spielfenster.txt, Zeile 5: b"});
+  EXPECT_EQ(notice.title, "Hinweis");
+  EXPECT_EQ(notice.text, "Spielfenster.txt, Zeile 2: a\nSpielfenster.txt, Zeile 5: b\nDie anderen Regeln gelten.");
+}
+
+}  // namespace
+}  // namespace kalvox
