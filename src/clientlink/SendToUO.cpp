@@ -17,18 +17,22 @@ SendOutcome SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs) 
     }
   }
   windows.beginSend();
-  // Every step looks the client up afresh and runs whatever an earlier one did: a client that
-  // closes meanwhile yields 0, which the window system ignores.
+  // Each request to come to the front looks the client up afresh (a client that closes
+  // meanwhile yields 0, which the window system ignores); keys and text go to the window looked
+  // up first, and only while it is the client in front.
   const WindowHandle client = windows.findWindowByClass(clientClass);
   windows.bringToFront(windows.findWindowByClass(clientClass));
-  windows.tapKey(Key::Escape);
-  const bool escaped = windows.typeIntoWindow(client, "\x1b");
-  const bool typed = windows.typeIntoWindow(client, text);
+  // Without the Escape that empties the chat line, the text would join whatever the player left
+  // there; and a late Escape would clear the text typed after it.
+  if (!windows.tapKey(Key::Escape, client)) return SendOutcome::Dropped;
+  const bool whole = windows.typeIntoWindow(client, "\x1b") && windows.typeIntoWindow(client, text);
   windows.bringToFront(windows.findWindowByClass(clientClass));
-  // Return would send whatever part of the line arrived; Escape empties the chat line instead.
-  const bool whole = escaped && typed;
-  windows.tapKey(whole ? Key::Return : Key::Escape);
-  return whole ? SendOutcome::Sent : SendOutcome::Dropped;
+  if (!whole) {
+    // Return would send whatever part of the line arrived; Escape empties the chat line instead.
+    windows.tapKey(Key::Escape, client);
+    return SendOutcome::Dropped;
+  }
+  return windows.tapKey(Key::Return, client) ? SendOutcome::Sent : SendOutcome::ReturnNotTaken;
 }
 
 }  // namespace kalvox

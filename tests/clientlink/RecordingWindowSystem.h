@@ -1,12 +1,13 @@
 #pragma once
 // A window system that records every call as a line of text, with scripted windows and titles,
-// and what each window received: a key goes to the window in front, typed text to the window
-// named.
+// and what each window received: a key reaches the client it is meant for only while that
+// client is in front (no other window gets it), typed text goes to the window named.
 
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,17 @@ class RecordingWindowSystem : public WindowSystem {
   // Called after each look-up, so a test can close the client between look-ups.
   std::function<void(int lookUps)> afterLookUp;
   // What each window received, in order: "<Escape>" and "<Return>" for keys, the bytes that
-  // arrived for each typed text. Keys pressed while no window is in front are kept under 0.
+  // arrived for each typed text.
   std::map<WindowHandle, std::vector<std::string>> received;
   // How many more bytes the windows take; typing stops after them, as when a client hangs or
   // loses the focus midway.
   std::size_t bytesTaken = std::numeric_limits<std::size_t>::max();
+  // How many more keys the client takes; the rest it does not read in time (hung, or held up).
+  std::size_t keysTaken = std::numeric_limits<std::size_t>::max();
+  // The window in front (Kalvox's own window, say), and the windows the system refuses to bring
+  // to the front.
+  WindowHandle inFront = 0;
+  std::set<WindowHandle> refusedFront;
 
   int lookUps() const { return lookUps_; }
 
@@ -40,15 +47,18 @@ class RecordingWindowSystem : public WindowSystem {
   }
   void bringToFront(WindowHandle window) override {
     calls.push_back("front " + std::to_string(window));
-    if (window != 0) front_ = window;
+    if (window != 0 && !refusedFront.contains(window)) inFront = window;
   }
-  void tapKey(Key key) override {
+  bool tapKey(Key key, WindowHandle client) override {
     calls.push_back(key == Key::Escape ? "key Escape" : "key Return");
-    received[front_].push_back(key == Key::Escape ? "<Escape>" : "<Return>");
+    if (client == 0 || client != inFront || keysTaken == 0) return false;
+    --keysTaken;
+    received[client].push_back(key == Key::Escape ? "<Escape>" : "<Return>");
+    return true;
   }
   bool typeIntoWindow(WindowHandle window, std::string_view text) override {
     calls.push_back("type " + std::to_string(window) + " \"" + std::string(text) + "\"");
-    if (window == 0) return false;
+    if (!isOpen(window)) return false;
     const std::size_t taken = std::min(text.size(), bytesTaken);
     bytesTaken -= taken;
     received[window].emplace_back(text.substr(0, taken));
@@ -57,8 +67,11 @@ class RecordingWindowSystem : public WindowSystem {
   std::string foregroundTitle() override { return title; }
 
  private:
+  bool isOpen(WindowHandle window) const {
+    return std::ranges::any_of(windowsByClass, [&](const auto& entry) { return window != 0 && entry.second == window; });
+  }
+
   int lookUps_ = 0;
-  WindowHandle front_ = 0;
 };
 
 }  // namespace kalvox::test

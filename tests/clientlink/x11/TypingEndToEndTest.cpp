@@ -182,10 +182,11 @@ class KeyPressWatch : public WindowSystem {
 
   WindowHandle findWindowByClass(std::string_view className) override { return windows_.findWindowByClass(className); }
   void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
-  void tapKey(Key key) override {
+  bool tapKey(Key key, WindowHandle client) override {
     const bool first = !pressing.exchange(true);
-    windows_.tapKey(key);
+    const bool taken = windows_.tapKey(key, client);
     if (first) firstPressDone = std::chrono::steady_clock::now();
+    return taken;
   }
   bool typeIntoWindow(WindowHandle window, std::string_view text) override {
     return windows_.typeIntoWindow(window, text);
