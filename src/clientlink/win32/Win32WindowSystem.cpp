@@ -78,6 +78,12 @@ bool Win32WindowSystem::tapKey(Key key, WindowHandle client) {
   if (!api_->ownPressWaiting()) {
     api_->sendInput(std::span(records).first(1));
     read = waitUntilDown(code, inFront);
+    // Wine can lose the down state of a key the client did read, while Kalvox takes its own
+    // pointer moves aside: a client that still answers reads its input (a press of Kalvox's
+    // that could hold the key back was looked for), a hung one does not.
+    if (read == KeyRead::TimedOut && api_->sendMessageTimeout(inFront, kWmNull, 0, 0, waits_.stillAnsweringMs)) {
+      read = KeyRead::Read;
+    }
     api_->sendInput(std::span(records).last(1));
   }
   api_->attachThreadInput(self, front, false);

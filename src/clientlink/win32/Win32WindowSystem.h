@@ -21,6 +21,9 @@ struct Waits {
   std::uint32_t keyTakenMs = 1000;
   // For the focused window to handle one character.
   std::uint32_t characterMs = 1000;
+  // For a client whose key did not show as read in time to answer a message, which tells a
+  // client that read the key from one that hangs.
+  std::uint32_t stillAnsweringMs = 200;
 };
 
 class Win32WindowSystem final : public WindowSystem {

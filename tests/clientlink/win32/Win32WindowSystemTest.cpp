@@ -106,15 +106,30 @@ TEST_F(Win32Layer, InputForKalvoxsOwnWindowsDoesNotHoldUpTheKeyAndIsHandedBackAf
             (Calls{"sendInput 1", "wake 7", "wake 7", "sendInput 1", "detach 1 2", "handBack 3"}));
 }
 
-// A key the client did not read in time counts as not taken: a late Escape would clear the line
-// typed after it.
-TEST_F(Win32Layer, KeyPressGivesUpWaitingAfterItsTimeLimitAndSaysTheKeyWasNotTaken) {
-  api->foreground = 7;
-  api->clientReadsKeys = false;
-  EXPECT_FALSE(windows->tapKey(Key::Escape, 7));
-  EXPECT_EQ(api->now, 500u);
-  EXPECT_EQ(api->callsStartingWith({"sendInput", "detach"}), (Calls{"sendInput 1", "sendInput 1", "detach 1 2"}));
-  EXPECT_TRUE(api->received.empty());
+// A key a hung client did not read in time counts as not taken: a late Escape would clear the
+// line typed after it. One whose key state never showed the key (Wine can lose it) but that
+// still answers a message has read its input.
+TEST_F(Win32Layer, KeyPressGivesUpWaitingAfterItsTimeLimitAndCountsTheKeyTakenOnlyWhenTheClientAnswers) {
+  struct Case {
+    const char* name;
+    int messagesHandled;
+    bool taken;
+    std::uint64_t waited;
+  };
+  for (const Case& c : {Case{"hung", 0, false, 500 + 200}, Case{"answering", -1, true, 500}}) {
+    SCOPED_TRACE(c.name);
+    api->foreground = 7;
+    api->clientReadsKeys = false;
+    api->messagesHandled = c.messagesHandled;
+    api->calls.clear();
+    const std::uint64_t before = api->now;
+    EXPECT_EQ(windows->tapKey(Key::Escape, 7), c.taken);
+    EXPECT_EQ(api->now - before, c.waited);
+    EXPECT_EQ(api->callsStartingWith({"sendInput", "send", "detach"}),
+              (Calls{"sendInput 1", "send 7 0 0 0 200", "sendInput 1", "detach 1 2"}));
+    EXPECT_TRUE(api->received.empty());
+    windows->beginSend();
+  }
 }
 
 // A key is pressed only while the client it is meant for is in front: pressed otherwise, it would
