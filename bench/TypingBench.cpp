@@ -130,7 +130,7 @@ Round typeWithKalvox(VirtualXServer& server, kalvox::test::TempDir& temp, const 
   const auto start = Clock::now();
   for (const auto& line : lines) {
     windows.typeIntoWindow(window, line);
-    windows.tapKey(kalvox::Key::Return);
+    windows.tapKey(kalvox::Key::Return, window);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return check(lines, settledReceived(client, expectedBytes(lines)), seconds);

@@ -22,18 +22,21 @@ SendOutcome SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs, 
     return SendOutcome::NoClient;
   }
   windows.beginSend();
-  // Every step runs whatever an earlier one did: a client that closes meanwhile leaves a handle
-  // the window system ignores.
+  // Keys and text go to the window the matcher took, and only while it is the client in front; a
+  // client that closes meanwhile leaves a handle the window system ignores.
   const WindowHandle client = found->window.handle;
   windows.bringToFront(client);
-  windows.tapKey(Key::Escape);
-  const bool escaped = windows.typeIntoWindow(client, "\x1b");
-  const bool typed = windows.typeIntoWindow(client, text);
+  // Without the Escape that empties the chat line, the text would join whatever the player left
+  // there; and a late Escape would clear the text typed after it.
+  if (!windows.tapKey(Key::Escape, client)) return SendOutcome::Dropped;
+  const bool whole = windows.typeIntoWindow(client, "\x1b") && windows.typeIntoWindow(client, text);
   windows.bringToFront(client);
-  // Return would send whatever part of the line arrived; Escape empties the chat line instead.
-  const bool whole = escaped && typed;
-  windows.tapKey(whole ? Key::Return : Key::Escape);
-  return whole ? SendOutcome::Sent : SendOutcome::Dropped;
+  if (!whole) {
+    // Return would send whatever part of the line arrived; Escape empties the chat line instead.
+    windows.tapKey(Key::Escape, client);
+    return SendOutcome::Dropped;
+  }
+  return windows.tapKey(Key::Return, client) ? SendOutcome::Sent : SendOutcome::ReturnNotTaken;
 }
 
 }  // namespace kalvox

@@ -31,8 +31,9 @@ class WindowSystem {
   virtual bool waylandSession() const { return false; }
   // Makes the window the foreground window; 0 changes nothing.
   virtual void bringToFront(WindowHandle window) = 0;
-  // One press and release of the key through the system's input stream.
-  virtual void tapKey(Key key) = 0;
+  // One press and release of the key through the system's input stream, meant for the client
+  // window given. True when the key reached it.
+  virtual bool tapKey(Key key, WindowHandle client) = 0;
   // Gives the window the keyboard focus and hands it each byte of text as a typed character,
   // in order. Bytes are Windows-1252; the byte 27 is the Escape character. True when the window
   // took the focus and every byte; false when typing could not start or stopped midway (the

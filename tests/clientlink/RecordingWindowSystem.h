@@ -1,12 +1,13 @@
 #pragma once
 // A window system that records every call as a line of text, with scripted windows and titles,
-// and what each window received: a key goes to the window in front, typed text to the window
-// named.
+// and what each window received: a key reaches the client it is meant for only while that
+// client is in front (no other window gets it), typed text goes to the window named.
 
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,52 +20,65 @@ class RecordingWindowSystem : public WindowSystem {
   // The windows listed, the one in front last first; then one window of each class named here.
   std::vector<TopLevelWindow> windows;
   std::map<std::string, WindowHandle, std::less<>> windowsByClass;
-  // The window in front: its title, and its handle, class and program when a test names them.
+  // The window in front as the watch sees it: its title, and its handle, class and program when a
+  // test names them.
   std::string title;
-  TopLevelWindow inFront;
+  TopLevelWindow foreground;
   bool wayland = false;
   std::vector<std::string> calls;
+  // Called after each call is recorded, so a test can change the scene between two steps (the
+  // client closes, another program comes to the front).
+  std::function<void(const std::string& call)> afterCall;
   // What each window received, in order: "<Escape>" and "<Return>" for keys, the bytes that
-  // arrived for each typed text. Keys pressed while no window is in front are kept under 0.
+  // arrived for each typed text.
   std::map<WindowHandle, std::vector<std::string>> received;
   // How many more bytes the windows take; typing stops after them, as when a client hangs or
   // loses the focus midway.
   std::size_t bytesTaken = std::numeric_limits<std::size_t>::max();
+  // How many more keys the client takes; the rest it does not read in time (hung, or held up).
+  std::size_t keysTaken = std::numeric_limits<std::size_t>::max();
+  // The window in front (Kalvox's own window, say), and the windows the system refuses to bring
+  // to the front.
+  WindowHandle inFront = 0;
+  std::set<WindowHandle> refusedFront;
 
   int lookUps() const { return lookUps_; }
 
   WindowHandle findWindowByClass(std::string_view className) override {
     const auto found = windowsByClass.find(className);
     const WindowHandle window = found == windowsByClass.end() ? 0 : found->second;
-    calls.push_back("find " + std::string(className) + " -> " + std::to_string(window));
+    record("find " + std::string(className) + " -> " + std::to_string(window));
     ++lookUps_;
     return window;
   }
   std::vector<TopLevelWindow> topLevelWindows() override {
     std::vector<TopLevelWindow> listed = windows;
     for (const auto& [className, handle] : windowsByClass) listed.push_back({handle, className, "", "", ""});
-    calls.push_back("list " + std::to_string(listed.size()));
+    record("list " + std::to_string(listed.size()));
     ++lookUps_;
     return listed;
   }
   TopLevelWindow foregroundWindow() override {
-    TopLevelWindow window = inFront;
+    TopLevelWindow window = foreground;
     window.title = title;
     if (window.handle == 0 && !title.empty()) window.handle = 1;
     return window;
   }
   bool waylandSession() const override { return wayland; }
   void bringToFront(WindowHandle window) override {
-    calls.push_back("front " + std::to_string(window));
-    if (window != 0) front_ = window;
+    record("front " + std::to_string(window));
+    if (window != 0 && !refusedFront.contains(window)) inFront = window;
   }
-  void tapKey(Key key) override {
-    calls.push_back(key == Key::Escape ? "key Escape" : "key Return");
-    received[front_].push_back(key == Key::Escape ? "<Escape>" : "<Return>");
+  bool tapKey(Key key, WindowHandle client) override {
+    record(key == Key::Escape ? "key Escape" : "key Return");
+    if (client == 0 || client != inFront || keysTaken == 0) return false;
+    --keysTaken;
+    received[client].push_back(key == Key::Escape ? "<Escape>" : "<Return>");
+    return true;
   }
   bool typeIntoWindow(WindowHandle window, std::string_view text) override {
-    calls.push_back("type " + std::to_string(window) + " \"" + std::string(text) + "\"");
-    if (window == 0) return false;
+    record("type " + std::to_string(window) + " \"" + std::string(text) + "\"");
+    if (!isOpen(window)) return false;
     const std::size_t taken = std::min(text.size(), bytesTaken);
     bytesTaken -= taken;
     received[window].emplace_back(text.substr(0, taken));
@@ -73,8 +87,17 @@ class RecordingWindowSystem : public WindowSystem {
   std::string foregroundTitle() override { return title; }
 
  private:
+  void record(std::string call) {
+    calls.push_back(std::move(call));
+    if (afterCall) afterCall(calls.back());
+  }
+  bool isOpen(WindowHandle window) const {
+    return window != 0 &&
+           (std::ranges::any_of(windowsByClass, [&](const auto& entry) { return entry.second == window; }) ||
+            std::ranges::any_of(windows, [&](const TopLevelWindow& listed) { return listed.handle == window; }));
+  }
+
   int lookUps_ = 0;
-  WindowHandle front_ = 0;
 };
 
 }  // namespace kalvox::test

@@ -44,40 +44,48 @@ TEST_F(SendToUOTest, NoClientListsTheWindowsOnceShowsTheNoticeAndSendsNothing) {
 }
 
 // What the client receives, in order, and how often it is looked up; a line that does not
-// arrive whole is ended with Escape, so the game drops it instead of sending part of it.
+// arrive whole is ended with Escape, so the game drops it instead of sending part of it. Without
+// the leading Escape taken nothing is typed (the chat line may hold the player's own text); a
+// Return not taken leaves the line unsent, and the send says so.
 TEST_F(SendToUOTest, TheClientGetsEscapeTheEscapeCharacterTheTextAndReturnOrEscapeWhenTheTextBroke) {
   struct Case {
     const char* name;
     std::map<std::string, WindowHandle, std::less<>> windowsByClass;
     std::string text;
     std::size_t bytesTaken;
+    std::size_t keysTaken;
     WindowHandle client;
-    int lookUps;
     Lines received;
     SendOutcome outcome;
   };
   const std::map<std::string, WindowHandle, std::less<>> both{{"Ultima Online", 7}, {"Ultima Online Orion", 9}};
   const std::map<std::string, WindowHandle, std::less<>> orion{{"Ultima Online Orion", 9}};
   const Case cases[] = {
-      {"both classes: the first wins", both, "! Hallo", kEveryByte, 7, 1,
+      {"both classes: the first wins", both, "! Hallo", kEveryByte, kEveryByte, 7,
        {"<Escape>", "\x1b", "! Hallo", "<Return>"}, SendOutcome::Sent},
-      {"only Orion", orion, ".sound", kEveryByte, 9, 1, {"<Escape>", "\x1b", ".sound", "<Return>"}, SendOutcome::Sent},
-      {"empty text", both, "", kEveryByte, 7, 1, {"<Escape>", "\x1b", "", "<Return>"}, SendOutcome::Sent},
-      {"bytes above 127 unchanged", both, "\xE4\x80", kEveryByte, 7, 1, {"<Escape>", "\x1b", "\xE4\x80", "<Return>"},
+      {"only Orion", orion, ".sound", kEveryByte, kEveryByte, 9, {"<Escape>", "\x1b", ".sound", "<Return>"},
        SendOutcome::Sent},
-      {"text stops midway", both, "! Hallo", 4, 7, 1, {"<Escape>", "\x1b", "! H", "<Escape>"}, SendOutcome::Dropped},
-      {"the Escape character does not arrive", orion, "Hallo", 0, 9, 1, {"<Escape>", "", "", "<Escape>"},
+      {"empty text", both, "", kEveryByte, kEveryByte, 7, {"<Escape>", "\x1b", "", "<Return>"}, SendOutcome::Sent},
+      {"bytes above 127 unchanged", both, "\xE4\x80", kEveryByte, kEveryByte, 7,
+       {"<Escape>", "\x1b", "\xE4\x80", "<Return>"}, SendOutcome::Sent},
+      {"text stops midway", both, "! Hallo", 4, kEveryByte, 7, {"<Escape>", "\x1b", "! H", "<Escape>"},
        SendOutcome::Dropped},
+      {"the Escape character does not arrive: the text is not typed", orion, "Hallo", 0, kEveryByte, 9,
+       {"<Escape>", "", "<Escape>"}, SendOutcome::Dropped},
+      {"the Escape key is not taken: nothing is typed", both, "Hallo", kEveryByte, 0, 7, {}, SendOutcome::Dropped},
+      {"the Return key is not taken", both, "Hallo", kEveryByte, 1, 7, {"<Escape>", "\x1b", "Hallo"},
+       SendOutcome::ReturnNotTaken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RecordingWindowSystem fresh;
     fresh.windowsByClass = c.windowsByClass;
     fresh.bytesTaken = c.bytesTaken;
+    fresh.keysTaken = c.keysTaken;
     EXPECT_EQ(SendToUO(c.text, fresh, dialogs), c.outcome);
     EXPECT_EQ(fresh.received[c.client], c.received);
     EXPECT_EQ(fresh.received.size(), 1u) << "another window received something";
-    EXPECT_EQ(fresh.lookUps(), c.lookUps);
+    EXPECT_EQ(fresh.lookUps(), 1);
   }
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -112,6 +120,44 @@ TEST_F(SendToUOTest, TheMatchedWindowGetsTheLineAndTheDecoysNothing) {
   test::RecordingWindowSystem onlyShard;
   onlyShard.windows = {shard};
   EXPECT_EQ(SendToUO("Hallo", onlyShard, dialogs), SendOutcome::NoClient) << "no rule of the player's";
+}
+
+// The client closes, or another program comes to the front and the system will not bring the
+// client back, before a step: no key goes to whatever is in front instead, nothing more is typed,
+// and the outcome says the line was not sent.
+TEST_F(SendToUOTest, AClientThatLeavesTheFrontGetsNoMoreAndNoOtherWindowGetsItsKeys) {
+  constexpr WindowHandle kKalvox = 3, kOther = 5, kClient = 7;
+  struct Case {
+    const char* name;
+    std::string afterCall;  // the call after which the scene changes
+    bool closes;            // the client closes, or else another program takes the front
+    Lines received;
+    SendOutcome outcome;
+  };
+  const Case cases[] = {
+      {"closes before it is brought to the front", "list 1", true, {}, SendOutcome::Dropped},
+      {"closes once the text is typed", "type 7 \"Hallo\"", true, {"<Escape>", "\x1b", "Hallo"},
+       SendOutcome::ReturnNotTaken},
+      {"another program takes the front before Return", "type 7 \"Hallo\"", false, {"<Escape>", "\x1b", "Hallo"},
+       SendOutcome::ReturnNotTaken},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingWindowSystem fresh;
+    fresh.windowsByClass = {{"Ultima Online", kClient}};
+    fresh.inFront = kKalvox;
+    fresh.afterCall = [&](const std::string& call) {
+      if (call != c.afterCall) return;
+      if (c.closes) fresh.windowsByClass.clear();
+      // A client that closed is in front no more; its closing brings the window behind it there.
+      fresh.inFront = c.closes ? kKalvox : kOther;
+      fresh.refusedFront.insert(kClient);
+    };
+    EXPECT_EQ(SendToUO("Hallo", fresh, dialogs), c.outcome);
+    EXPECT_EQ(fresh.received[kClient], c.received);
+    EXPECT_EQ(fresh.received.size(), 1u) << "another window received something";
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

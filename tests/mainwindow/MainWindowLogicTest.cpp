@@ -505,7 +505,7 @@ TEST_F(MainWindow, NoWindowInFrontParksOnlyWhenItLastsToTheNextTick) {
 TEST_F(MainWindow, AClientInFrontKeepsTheWindowWhateverItsTitleAndABrowserTabParksIt) {
   logic.formShow(dataDir());
   const auto tick = [&](const TopLevelWindow& inFront) {
-    windowSystem.inFront = inFront;
+    windowSystem.foreground = inFront;
     windowSystem.title = inFront.title;
     logic.timerTick();
     return std::vector{window.left_, window.top_};
@@ -527,7 +527,7 @@ TEST_F(MainWindow, ThePlayersRuleFileServesTheWatchAndTheSendAndItsBadLinesAreNa
   windowSystem.title = "Kalvox 5.2";
   logic.timerTick();
   const TopLevelWindow shard{15, "ShardFenster", "", "Mein Shard", "MeinShard.exe"};
-  windowSystem.inFront = shard;
+  windowSystem.foreground = shard;
   windowSystem.title = shard.title;
   windowSystem.windows = {shard};
   logic.timerTick();

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "ScriptedDialogs.h"
 #include "SendToUO.h"
 #include "StandIn.h"
@@ -201,12 +203,13 @@ INSTANTIATE_TEST_SUITE_P(, ClientFaults, testing::Values(Session::Xvfb, Session:
                          });
 
 // A window manager that announces _NET_ACTIVE_WINDOW and refuses every request to bring a
-// window to the front, as one with focus-stealing prevention does: it leaves the focus where it
-// is and, when asked to, marks the window as demanding attention instead.
+// window to the front (after granting the first few, when told to), as one with focus-stealing
+// prevention does: it leaves the focus where it is and, when asked to, marks the window as
+// demanding attention instead.
 class RefusingWindowManager {
  public:
-  RefusingWindowManager(const std::string& displayName, bool marksAttention)
-      : display_(XOpenDisplay(displayName.c_str())), marksAttention_(marksAttention) {
+  RefusingWindowManager(const std::string& displayName, bool marksAttention, int granted = 0)
+      : display_(XOpenDisplay(displayName.c_str())), marksAttention_(marksAttention), granted_(granted) {
     const Window root = DefaultRootWindow(display_);
     Window check = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
     const Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
@@ -236,8 +239,11 @@ class RefusingWindowManager {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type != ClientMessage || event.xclient.message_type != activeWindow_) continue;
-        ++requests_;
-        if (marksAttention_) {
+        if (++requests_ <= granted_) {
+          XRaiseWindow(display_, event.xclient.window);
+          XSetInputFocus(display_, event.xclient.window, RevertToParent, CurrentTime);
+          XFlush(display_);
+        } else if (marksAttention_) {
           Atom demandsAttention = XInternAtom(display_, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
           XChangeProperty(display_, event.xclient.window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
                           PropModeReplace, reinterpret_cast<unsigned char*>(&demandsAttention), 1);
@@ -249,6 +255,7 @@ class RefusingWindowManager {
 
   Display* display_;
   bool marksAttention_;
+  int granted_;
   Atom activeWindow_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
   std::atomic<bool> stop_ = false;
   std::atomic<int> requests_ = 0;
@@ -265,7 +272,8 @@ void PrintTo(Refusal refusal, std::ostream* out) { *out << refusalName(refusal);
 
 // While the user works in another program, the window manager refuses to bring the client to
 // the front. The send gives up after one wait at most, drops the line, and presses no key into
-// the program in front; the next send asks again.
+// the program in front. The next send asks again; only a window the window manager still marks
+// as demanding attention after refusing it is not asked again, since a refusal would go unseen.
 class RefusedActivation : public testing::TestWithParam<Refusal> {
  protected:
   static constexpr std::chrono::milliseconds kFocusTimeout{2000};
@@ -283,20 +291,88 @@ TEST_P(RefusedActivation, TheSenderWaitsOnceAndTypesIntoNoOtherWindow) {
   windows.bringToFront(otherWindow);  // no window manager yet: the focus goes there directly
   const RefusingWindowManager windowManager(server.name(), marksAttention);
 
-  for (int send = 1; send <= 2; ++send) {
+  for (int send = 1; send <= 3; ++send) {
+    if (send == 3) {  // the user has seen the client's mark and answered it: it is gone
+      XDeleteProperty(server.display(), static_cast<Window>(windows.findWindowByClass("Ultima Online")),
+                      XInternAtom(server.display(), "_NET_WM_STATE", False));
+      XSync(server.display(), False);
+    }
     const auto begin = Clock::now();
     EXPECT_EQ(SendToUO("Hallo", windows, dialogs), SendOutcome::Dropped);
     const auto took = Clock::now() - begin;
-    // Asked once per send: a window manager that said no does not say yes a moment later.
-    EXPECT_EQ(windowManager.requests(), send);
-    // One wait for the refusal, not one at every step. A window manager that marks the window
-    // tells at once; once marked, the window stays so, and a refusal looks like a wait in vain.
-    EXPECT_LT(took, marksAttention && send == 1 ? kFocusTimeout : 2 * kFocusTimeout)
-        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    // Asked once per send: a window manager that said no does not say yes a moment later. A
+    // window still marked is not asked again until its mark is gone.
+    EXPECT_EQ(windowManager.requests(), marksAttention ? std::max(1, send - 1) : send)
+        << "send " << send;
+    // One wait for the refusal, not one at every step; none when the window manager tells.
+    EXPECT_LT(took, marksAttention ? kFocusTimeout : 2 * kFocusTimeout)
+        << "send " << send << ": " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
   }
   windows.typeIntoWindow(otherWindow, "#");  // it still holds the focus
   ASSERT_TRUE(waitFor([&] { return other.received() == "#"; }, 10s)) << testing::PrintToString(other.received());
   EXPECT_EQ(client.received(), "");
+}
+
+// Passes every call on; once the text of a line is typed, the user clicks into another program.
+class FocusTakenAfterTheText : public WindowSystem {
+ public:
+  FocusTakenAfterTheText(WindowSystem& windows, Display* display, WindowHandle other)
+      : windows_(windows), display_(display), other_(other) {}
+
+  WindowHandle findWindowByClass(std::string_view className) override { return windows_.findWindowByClass(className); }
+  std::vector<TopLevelWindow> topLevelWindows() override { return windows_.topLevelWindows(); }
+  TopLevelWindow foregroundWindow() override { return windows_.foregroundWindow(); }
+  void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
+  bool tapKey(Key key, WindowHandle client) override { return windows_.tapKey(key, client); }
+  bool typeIntoWindow(WindowHandle window, std::string_view text) override {
+    const bool typed = windows_.typeIntoWindow(window, text);
+    if (text != "\x1b") {
+      XSetInputFocus(display_, static_cast<Window>(other_), RevertToParent, CurrentTime);
+      XSync(display_, False);
+    }
+    return typed;
+  }
+  std::string foregroundTitle() override { return windows_.foregroundTitle(); }
+  void beginSend() override { windows_.beginSend(); }
+
+ private:
+  WindowSystem& windows_;
+  Display* display_;
+  WindowHandle other_;
+};
+
+// The window manager brings the client to the front for the line, then, another program having
+// taken the focus once the text is typed, refuses to bring the client back for Return: the line
+// stays in the client without Return, no key goes to the other program, and the send says the
+// line was not sent.
+TEST_P(RefusedActivation, AClientFrontedOnceThenRefusedGetsNoReturnAndTheSendSaysSo) {
+  const StandIn other(server, temp.file("other.log"), {"--class", "Texteditor", "--title", "Notizen"});
+  const StandIn client(server, temp.file("client.log"));
+  const RefusingWindowManager windowManager(server.name(), GetParam() == Refusal::MarksAttention, 1);
+  FocusTakenAfterTheText clicking(windows, server.display(), windows.findWindowByClass("Texteditor"));
+  EXPECT_EQ(SendToUO("Hallo", clicking, dialogs), SendOutcome::ReturnNotTaken);
+  EXPECT_EQ(windowManager.requests(), 2);
+  EXPECT_TRUE(waitFor([&] { return client.received() == "\x1b\x1bHallo"; }, 10s))
+      << testing::PrintToString(client.received());
+  EXPECT_EQ(other.received(), "");
+}
+
+// The same through kalvox-send, with the client turning to a dialog of its own after the text.
+// Whether it has done so before the sender asks for Return depends on when it reads its keys;
+// either way the exit status must tell what the client got: 0 with Return, 3 without.
+TEST_P(RefusedActivation, KalvoxSendsExitStatusSaysWhetherTheClientGotReturn) {
+  const StandIn client(server, temp.file("client.log"), {"--lose-focus-after", "5"});
+  const RefusingWindowManager windowManager(server.name(), GetParam() == Refusal::MarksAttention, 1);
+  const std::string output = temp.file("send.out");
+  ChildProcess send({KALVOX_SEND, "Hallo"}, server.environment(), output);
+  const auto status = send.waitForExit(30s);
+  ASSERT_TRUE(status == 0 || status == 3) << readBytes(output);
+  const std::string expected = status == 0 ? sentLine("Hallo") : "\x1b\x1bHallo";
+  EXPECT_TRUE(waitFor([&] { return client.received() == expected; }, 10s))
+      << "exit status " << *status << ", received " << testing::PrintToString(client.received());
+  if (status == 3) {
+    EXPECT_NE(readBytes(output).find("nicht die Eingabetaste"), std::string::npos) << readBytes(output);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(, RefusedActivation, testing::Values(Refusal::IgnoresTheRequest, Refusal::MarksAttention),

@@ -5,9 +5,9 @@
 // Exit status: 0 after sending (or with --which, a client found); 1 when no game client runs (the
 // notice goes to standard error); 2 for a wrong call, a text that cannot be typed (a character
 // Windows-1252 lacks, a control character such as a line break) or no window system to type
-// with; 3 when the
-// line did not reach the client whole (it lost the focus, closed or hung midway) and was
-// dropped there with Escape instead of sent in part.
+// with; 3 when the line was not sent: the client did not take the leading Escape (nothing was
+// typed), the line did not reach it whole (it lost the focus, closed or hung midway; it was
+// dropped there with Escape instead of sent in part), or it did not take the Return key.
 
 #include <cstdio>
 #include <exception>
@@ -133,8 +133,12 @@ int main(int argc, char** argv) {
       case SendOutcome::NoClient:
         return kNoClient;
       case SendOutcome::Dropped:
-        printError(cp1252("kalvox-send: Der Client hat die Zeile nicht vollständig erhalten; sie wurde mit "
-                          "Escape verworfen statt gesendet.\n"));
+        printError(cp1252("kalvox-send: Der Client hat die Zeile nicht vollständig erhalten; sie wurde nicht "
+                          "gesendet.\n"));
+        return kDropped;
+      case SendOutcome::ReturnNotTaken:
+        printError(cp1252("kalvox-send: Der Client hat die Zeile erhalten, aber nicht die Eingabetaste; sie "
+                          "wurde nicht gesendet und steht womöglich noch in seiner Eingabezeile.\n"));
         return kDropped;
     }
     return kDropped;

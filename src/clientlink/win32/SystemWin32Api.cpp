@@ -143,6 +143,11 @@ bool SystemWin32Api::setAsideOwnInput() {
   return setAside_.size() > before;
 }
 
+bool SystemWin32Api::ownPressWaiting() {
+  MSG message;
+  return ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) && isPointerPress(message.message);
+}
+
 void SystemWin32Api::wake(Hwnd window) { ::SendNotifyMessageA(toHwnd(window), WM_NULL, 0, 0); }
 
 void SystemWin32Api::handBackOwnInput() {

@@ -30,6 +30,7 @@ class SystemWin32Api final : public Win32Api {
   std::uint64_t tickCount() override;
   void sleep(std::uint32_t milliseconds) override;
   bool setAsideOwnInput() override;
+  bool ownPressWaiting() override;
   void wake(Hwnd window) override;
   void handBackOwnInput() override;
 

@@ -75,8 +75,10 @@ class Win32Api {
   // Waits up to the time, handling only the messages other threads send to this one.
   virtual void sleep(std::uint32_t milliseconds) = 0;
   // Takes the input messages waiting for this thread's own windows (pointer and keys) out of
-  // its queue and keeps them, in order; true when it took any.
+  // its queue and keeps them, in order, up to a pointer press, which stays; true when it took any.
   virtual bool setAsideOwnInput() = 0;
+  // Whether a pointer press on one of this thread's own windows waits at the head of its input.
+  virtual bool ownPressWaiting() = 0;
   // SendNotifyMessageA with WM_NULL: wakes the window's thread without waiting for it.
   virtual void wake(Hwnd window) = 0;
   // Posts the messages set aside back to their windows, in the order they came.

@@ -24,10 +24,17 @@ WindowHandle Win32WindowSystem::findWindowByClass(std::string_view className) {
 // deactivation an earlier change of the foreground may still have pending there, reach that
 // thread as messages sent ahead of a WM_NULL: once it has handled the WM_NULL, what it reports
 // as in front stays so. Then the request waits, a bounded time, until the window is in front.
-// A window that does not handle the WM_NULL in time cannot take the activation either.
+// A window that does not handle the WM_NULL in time cannot take the activation either; nor one
+// whose thread did not answer earlier in this send, which is not waited for again.
 void Win32WindowSystem::bringToFront(WindowHandle window) {
   api_->setForegroundWindow(window);
-  if (window == 0 || !api_->sendMessageTimeout(window, kWmNull, 0, 0, waits_.frontMs)) return;
+  if (window == 0) return;
+  const ThreadId thread = api_->windowThreadId(window);
+  if (thread != 0 && thread == unanswering_) return;
+  if (!api_->sendMessageTimeout(window, kWmNull, 0, 0, waits_.frontMs)) {
+    unanswering_ = thread;
+    return;
+  }
   const std::uint64_t deadline = api_->tickCount() + waits_.frontMs;
   while (api_->getForegroundWindow() != window && api_->tickCount() < deadline) api_->sleep(kPollMs);
 }
@@ -47,24 +54,42 @@ void Win32WindowSystem::bringToFront(WindowHandle window) {
 // does not while it waits. So the input that comes for Kalvox's own windows meanwhile is taken
 // aside, and posted back to them once the key is through. A client that found only Kalvox's
 // input ahead and went back to sleep is not woken by its removal (Wine): it is woken then.
-void Win32WindowSystem::tapKey(Key key) {
+// A pointer press is not taken aside (see SystemWin32Api): while one waits there, the client
+// reads no key until Kalvox has returned and handled it. A key is then not pressed at all, or,
+// when the press came after it, no longer waited for; either way the key counts as not taken.
+// A key goes only to the client: pressed into whatever else is in front, it could close a dialog
+// or send a line in another program.
+bool Win32WindowSystem::tapKey(Key key, WindowHandle client) {
+  const Hwnd inFront = api_->getForegroundWindow();
+  if (client == 0 || inFront != client) return false;
+  const ThreadId front = api_->windowThreadId(inFront);
+  if (front == 0 || front == unanswering_) return false;
   const auto code = static_cast<std::uint16_t>(key);
   const std::array<KeyboardInput, 2> records = keyRecords(code);
   const ThreadId self = api_->currentThreadId();
-  const Hwnd inFront = api_->getForegroundWindow();
-  const ThreadId front = api_->windowThreadId(inFront);
-  // A window of Kalvox's own thread reads nothing while this runs, and without a window in
-  // front or an attach there is no shared key state to watch: then the key goes unwatched.
-  if (front == 0 || front == self || !api_->attachThreadInput(self, front, true)) {
+  // A window of Kalvox's own thread reads nothing while this runs, and without an attach there
+  // is no shared key state to watch: then the key goes unwatched.
+  if (front == self || !api_->attachThreadInput(self, front, true)) {
     api_->sendInput(records);
-    return;
+    return true;
   }
   api_->setAsideOwnInput();
-  api_->sendInput(std::span(records).first(1));
-  waitUntilDown(code, inFront);
-  api_->sendInput(std::span(records).last(1));
+  KeyRead read = KeyRead::HeldBehindOwnPress;
+  if (!api_->ownPressWaiting()) {
+    api_->sendInput(std::span(records).first(1));
+    read = waitUntilDown(code, inFront);
+    // Wine can lose the down state of a key the client did read, while Kalvox takes its own
+    // pointer moves aside: a client that still answers reads its input (a press of Kalvox's
+    // that could hold the key back was looked for), a hung one does not.
+    if (read == KeyRead::TimedOut && api_->sendMessageTimeout(inFront, kWmNull, 0, 0, waits_.stillAnsweringMs)) {
+      read = KeyRead::Read;
+    }
+    api_->sendInput(std::span(records).last(1));
+  }
   api_->attachThreadInput(self, front, false);
   api_->handBackOwnInput();
+  if (read == KeyRead::TimedOut) unanswering_ = front;
+  return read == KeyRead::Read;
 }
 
 std::array<KeyboardInput, 2> Win32WindowSystem::keyRecords(std::uint16_t code) {
@@ -79,9 +104,12 @@ std::array<KeyboardInput, 2> Win32WindowSystem::keyRecords(std::uint16_t code) {
   return records;
 }
 
-void Win32WindowSystem::waitUntilDown(std::uint16_t code, WindowHandle inFront) {
+Win32WindowSystem::KeyRead Win32WindowSystem::waitUntilDown(std::uint16_t code, WindowHandle inFront) {
   const std::uint64_t deadline = api_->tickCount() + waits_.keyTakenMs;
-  while (api_->getKeyState(code) >= 0 && api_->tickCount() < deadline) {
+  for (;;) {
+    if (api_->getKeyState(code) < 0) return KeyRead::Read;
+    if (api_->tickCount() >= deadline) return KeyRead::TimedOut;
+    if (api_->ownPressWaiting()) return KeyRead::HeldBehindOwnPress;
     api_->sleep(kPollMs);
     if (api_->setAsideOwnInput()) api_->wake(inFront);
   }
@@ -89,6 +117,7 @@ void Win32WindowSystem::waitUntilDown(std::uint16_t code, WindowHandle inFront) 
 
 bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
   const ThreadId target = api_->windowThreadId(window);
+  if (target != 0 && target == unanswering_) return false;
   const ThreadId self = api_->currentThreadId();
   if (target != self && !api_->attachThreadInput(self, target, true)) return false;
   api_->setFocus(window);
@@ -100,12 +129,15 @@ bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view tex
     const auto byte = static_cast<unsigned char>(character);
     if (!api_->sendMessageTimeout(focus, kWmChar, byte, 1, waits_.characterMs)) {
       every = false;
+      unanswering_ = target;
       break;
     }
   }
   api_->attachThreadInput(self, target, false);
   return every;
 }
+
+void Win32WindowSystem::beginSend() { unanswering_ = 0; }
 
 std::string Win32WindowSystem::titleOf(Hwnd window) {
   std::array<char, kTitleBuffer> buffer{};

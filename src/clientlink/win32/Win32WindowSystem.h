@@ -22,6 +22,9 @@ struct Waits {
   std::uint32_t keyTakenMs = 1000;
   // For the focused window to handle one character.
   std::uint32_t characterMs = 1000;
+  // For a client whose key did not show as read in time to answer a message, which tells a
+  // client that read the key from one that hangs.
+  std::uint32_t stillAnsweringMs = 200;
 };
 
 class Win32WindowSystem final : public WindowSystem {
@@ -34,18 +37,24 @@ class Win32WindowSystem final : public WindowSystem {
   TopLevelWindow foregroundWindow() override;
   // Asks for the window to come to the front and waits until it is there.
   void bringToFront(WindowHandle window) override;
-  // Presses the key and releases it once the window in front has read the key-down (see the
-  // .cpp for why).
-  void tapKey(Key key) override;
+  // Presses the key, only while the client is the window in front, and releases it once the
+  // client has read the key-down (see the .cpp for why); true then. False, with no key pressed,
+  // when another window or none is in front, the client did not answer in time earlier in this
+  // send, or Kalvox's own input stands in its way; false too when it did not read the key in time.
+  bool tapKey(Key key, WindowHandle client) override;
   // False when the attach fails (a client gone or refusing) or a character is not handled in
   // time; the rest of the text is then not sent.
   bool typeIntoWindow(WindowHandle window, std::string_view text) override;
   std::string foregroundTitle() override;
+  // Forgets the client that did not answer in time during the last send.
+  void beginSend() override;
 
  private:
+  enum class KeyRead { Read, HeldBehindOwnPress, TimedOut };
+
   // The key-down and key-up records for SendInput.
   std::array<KeyboardInput, 2> keyRecords(std::uint16_t code);
-  void waitUntilDown(std::uint16_t code, WindowHandle inFront);
+  KeyRead waitUntilDown(std::uint16_t code, WindowHandle inFront);
   std::string titleOf(Hwnd window);
   // Class, title and program; programs holds the programs of the processes asked so far, as
   // many windows share one.
@@ -53,6 +62,9 @@ class Win32WindowSystem final : public WindowSystem {
 
   std::unique_ptr<Win32Api> api_;
   Waits waits_;
+  // The thread of a client that did not answer within its wait during this send (hung, or too
+  // slow): every later step would wait the same in vain, so none waits for it again.
+  ThreadId unanswering_ = 0;
 };
 
 }  // namespace kalvox::win32

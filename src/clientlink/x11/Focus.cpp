@@ -91,17 +91,23 @@ bool FocusWait::refusedOrGone() {
     if (event.type == PropertyNotify && event.xproperty.atom == state_ && !demandedAttentionBefore_ &&
         hasState(display_, window_, state_, demandsAttention_)) {
       refused = true;
+      marked_ = true;
     }
   }
   return refused;
 }
 
-bool bringToFrontAndWait(Display* display, Window window, std::chrono::milliseconds timeout) {
+bool demandsAttention(Display* display, Window window) {
+  return hasState(display, window, XInternAtom(display, "_NET_WM_STATE", False),
+                  XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False));
+}
+
+Fronting bringToFrontAndWait(Display* display, Window window, std::chrono::milliseconds timeout) {
   const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   const bool managed = windowManagerSupports(display, activeWindow);
   // Without a window manager nothing maps the window for us: a hidden one cannot take the
   // focus, and waiting for it would be in vain.
-  if (!managed && !isViewable(display, window)) return false;
+  if (!managed && !isViewable(display, window)) return Fronting::NotFocused;
   FocusWait wait(display, window);
   if (managed) {
     requestActivation(display, window, activeWindow);
@@ -110,7 +116,8 @@ bool bringToFrontAndWait(Display* display, Window window, std::chrono::milliseco
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
   }
   XSync(display, False);
-  return wait.until(Clock::now() + timeout);
+  if (wait.until(Clock::now() + timeout)) return Fronting::Focused;
+  return wait.marked() ? Fronting::Marked : Fronting::NotFocused;
 }
 
 }  // namespace kalvox::x11

@@ -25,6 +25,8 @@ class FocusWait {
   // destroyed, or when the window manager marks it as demanding attention, which is what it does
   // instead of bringing forward a window it refuses to.
   bool until(Clock::time_point deadline);
+  // Whether the wait ended since the window manager marked the window as demanding attention.
+  bool marked() const { return marked_; }
 
  private:
   bool refusedOrGone();
@@ -34,11 +36,22 @@ class FocusWait {
   Atom state_;
   Atom demandsAttention_;
   bool demandedAttentionBefore_;
+  bool marked_ = false;
+};
+
+// Whether the window manager shows the window as demanding attention.
+bool demandsAttention(Display* display, Window window);
+
+// How a request to come to the front ended.
+enum class Fronting {
+  Focused,     // the window holds the focus
+  Marked,      // the window manager refused, marking the window as demanding attention
+  NotFocused,  // not within the time, or the window is gone
 };
 
 // Asks for the window to come to the front: through the window manager's _NET_ACTIVE_WINDOW when
 // one supports it, else by raising the window and giving it the focus directly. Then waits, at
-// most the timeout, until the window holds the focus; true when it does.
-bool bringToFrontAndWait(Display* display, Window window, std::chrono::milliseconds timeout);
+// most the timeout, until the window holds the focus.
+Fronting bringToFrontAndWait(Display* display, Window window, std::chrono::milliseconds timeout);
 
 }  // namespace kalvox::x11

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "Focus.h"
@@ -64,6 +65,11 @@ struct X11WindowSystem::State {
   // A window the window manager refused to bring to the front during this send: it is not asked
   // again, since it would only refuse again, after the same wait.
   Window refused = None;
+  // Windows the window manager refused and marked as demanding attention. While the mark stays
+  // (it goes once the window has had the focus, given by the user, say), a new refusal would
+  // change nothing to be seen and cost a whole wait: such a window is not asked again, in later
+  // sends either.
+  std::set<Window> marked;
 
   // Brings the window to the front unless it is there already or was refused; true when it
   // holds the focus.
@@ -71,7 +77,19 @@ struct X11WindowSystem::State {
     Display* display = connection.display();
     if (x11::focusIsWithin(display, window)) return true;
     if (window == refused) return false;
-    if (x11::bringToFrontAndWait(display, window, timing.focusTimeout)) return true;
+    if (marked.contains(window)) {
+      if (x11::demandsAttention(display, window)) return false;
+      marked.erase(window);
+    }
+    switch (x11::bringToFrontAndWait(display, window, timing.focusTimeout)) {
+      case x11::Fronting::Focused:
+        return true;
+      case x11::Fronting::Marked:
+        marked.insert(window);
+        break;
+      case x11::Fronting::NotFocused:
+        break;
+    }
     refused = window;
     return false;
   }
@@ -98,13 +116,13 @@ void X11WindowSystem::bringToFront(WindowHandle window) {
   if (state_->front(window)) state_->fronted = window;
 }
 
-void X11WindowSystem::tapKey(Key key) {
+bool X11WindowSystem::tapKey(Key key, WindowHandle client) {
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
   // A key for whatever window is in front could close a dialog or send a line elsewhere.
   const Window window = state_->fronted;
-  if (window == None) return;
-  state_->typist.type(std::string(1, static_cast<char>(key)), [&] { return focusHeldOrBack(display, window); });
+  if (window == None || window != client) return false;
+  return state_->typist.type(std::string(1, static_cast<char>(key)), [&] { return focusHeldOrBack(display, window); });
 }
 
 bool X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {

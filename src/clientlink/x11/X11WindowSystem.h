@@ -46,11 +46,13 @@ class X11WindowSystem : public WindowSystem {
   bool waylandSession() const override;
   // Through the window manager's _NET_ACTIVE_WINDOW, else raise and focus; then waits (at most
   // focusTimeout) until the window holds the focus. A window the window manager refused during
-  // this send is not asked for again.
+  // this send is not asked for again, nor, in any send, one it refused and still marks as
+  // demanding attention.
   void bringToFront(WindowHandle window) override;
-  // Presses the key into the window last brought to the front while it holds the focus; when it
-  // did not come to the front, or has lost the focus since, no window gets the key.
-  void tapKey(Key key) override;
+  // Presses the key into the client when it was the window last brought to the front and holds
+  // the focus; true then. When it did not come to the front, or has lost the focus since, no
+  // window gets the key, and the result is false.
+  bool tapKey(Key key, WindowHandle client) override;
   // Brings the window to the front unless it holds the focus already, then types the text as
   // key presses. Nothing is typed when the window cannot take the focus: no other window gets
   // the text. False then, and when the window closes or loses the focus midway.
@@ -58,7 +60,7 @@ class X11WindowSystem : public WindowSystem {
   // _NET_ACTIVE_WINDOW's _NET_WM_NAME or WM_NAME, or without a window manager the title of the
   // top-level window holding the focus.
   std::string foregroundTitle() override;
-  // Forgets the refusals of the last send: this one asks again.
+  // Forgets the refusals of the last send, but for windows still marked: this one asks again.
   void beginSend() override;
 
  private:

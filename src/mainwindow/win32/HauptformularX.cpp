@@ -44,17 +44,25 @@ bool runningUnderWine() {
 
 bool offAllScreens(const RECT& frame) { return MonitorFromRect(&frame, MONITOR_DEFAULTTONULL) == nullptr; }
 
-BOOL CALLBACK findShownOwned(HWND window, LPARAM owner) {
-  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != reinterpret_cast<HWND>(owner)) return TRUE;
-  SetLastError(ERROR_SUCCESS);
+struct ShownOwnedSearch {
+  HWND owner;
+  bool found = false;
+};
+
+BOOL CALLBACK findShownOwned(HWND window, LPARAM searchParameter) {
+  auto& search = *reinterpret_cast<ShownOwnedSearch*>(searchParameter);
+  if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != search.owner) return TRUE;
+  search.found = true;
   return FALSE;
 }
 
-// Whether a window the main window owns is shown, such as a message box over it.
+// Whether a window the main window owns is shown, such as a message box over it. The answer
+// travels in the search itself: the last error could be set by any call the system makes on
+// the way.
 bool ownsShownWindow(HWND owner) {
-  SetLastError(ERROR_NOT_FOUND);
-  EnumThreadWindows(GetCurrentThreadId(), findShownOwned, reinterpret_cast<LPARAM>(owner));
-  return GetLastError() == ERROR_SUCCESS;
+  ShownOwnedSearch search{owner};
+  EnumThreadWindows(GetCurrentThreadId(), findShownOwned, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 std::string programFolder() {

@@ -5,7 +5,9 @@
 // sleeps, one event per sleep), whereas a WM_CHAR is handled as it is sent. A key shows as down
 // in the key state once the client has read its key-down, and only to a caller attached to it.
 // Attached, the two threads share one input queue: input waiting there for the caller's own
-// windows stands ahead of the key, and the client reads no key until it is gone.
+// windows stands ahead of the key, and the client reads no key until it is gone. A pointer press
+// among that input ("press ...") cannot be set aside: it and what follows stay. A client that
+// has stopped handling messages (hung) reads no key either.
 
 #include <deque>
 #include <map>
@@ -154,10 +156,17 @@ class FakeWin32Api : public Win32Api {
   }
   bool setAsideOwnInput() override {
     log("setAside " + std::to_string(ownInput.size()));
-    const bool took = !ownInput.empty();
-    setAside_.insert(setAside_.end(), ownInput.begin(), ownInput.end());
-    ownInput.clear();
+    const bool took = !ownInput.empty() && !isPress(ownInput.front());
+    while (!ownInput.empty() && !isPress(ownInput.front())) {
+      setAside_.push_back(ownInput.front());
+      ownInput.pop_front();
+    }
     return took;
+  }
+  bool ownPressWaiting() override {
+    const bool waiting = !ownInput.empty() && isPress(ownInput.front());
+    log(std::string("pressWaiting -> ") + (waiting ? "yes" : "no"));
+    return waiting;
   }
   void wake(Hwnd window) override { log("wake " + std::to_string(window)); }
   void handBackOwnInput() override {
@@ -182,9 +191,10 @@ class FakeWin32Api : public Win32Api {
 
  private:
   void log(std::string call) { calls.push_back(std::move(call)); }
+  static bool isPress(const std::string& input) { return input.starts_with("press"); }
   void readOneKeyEvent() {
     const bool heldBack = attachedTo_ != 0 && !ownInput.empty();
-    if (!clientReadsKeys || heldBack || queue_.empty()) return;
+    if (!clientReadsKeys || messagesHandled == 0 || heldBack || queue_.empty()) return;
     const KeyboardInput event = queue_.front();
     queue_.pop_front();
     const bool down = (event.dwFlags & kKeyEventKeyUp) == 0;

@@ -394,14 +394,18 @@ TEST_F(UnderWine, TodaysClientsGetTheLineAndTheLookAlikesNothing) {
   }
 }
 
-// The client's thread stops reading messages after the third character. Each line may wait for
-// it a bounded time, but the sender goes on.
+// The client's thread stops reading messages after the third character. Each line waits for it
+// once, about a second (the layer's own tests count the waits exactly), not once at every step,
+// and the sender goes on.
 TEST_F(UnderWine, AHungClientDelaysTheSenderButNeverFreezesIt) {
   auto client = startClient({"--hang-after", "3"});
-  for (int line = 0; line < 2; ++line) {
+  for (const char* line : {"hangs midway", "hung before"}) {
     const auto start = Clock::now();
     send("abcdefgh");
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "line " << line;
+    const auto took = Clock::now() - start;
+    std::printf("a client that %s: %.2f s\n", line, std::chrono::duration<double>(took).count());
+    // Generous beside the one wait, short of a wait at each step.
+    EXPECT_LT(took, std::chrono::seconds(4)) << line;
   }
   EXPECT_EQ(nextRecorded(5), (Lines{"key 27", "char 27", "char 97", "char 98", "hanging"}));
   // The line did not arrive whole: kalvox-send says so instead of reporting success.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "FakeWin32Api.h"
 #include "ScriptedDialogs.h"
 #include "SendToUO.h"
@@ -10,14 +12,14 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// Kalvox runs on thread 1; the client's window 7 belongs to thread 2 and hands its focus to its
-// child 8, which takes the characters.
+// Kalvox runs on thread 1 with its window 3; the client's window 7 belongs to thread 2 and hands
+// its focus to its child 8, which takes the characters; window 5 is another program's.
 class Win32Layer : public testing::Test {
  protected:
   Win32Layer() {
     auto fake = std::make_unique<test::FakeWin32Api>();
     api = fake.get();
-    api->threadOf = {{7, 2}, {8, 2}, {3, 1}};
+    api->threadOf = {{7, 2}, {8, 2}, {3, 1}, {5, 4}};
     api->focusPassesTo = {{7, 8}};
     api->windowsByClass = {{"Ultima Online", 7}};
     api->zOrder = {3, 7};
@@ -63,9 +65,9 @@ TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
 
 TEST_F(Win32Layer, KeyPressIsTwoRecordsDownThenUpWithEveryOtherField0) {
   api->foreground = 3;  // a window of Kalvox's own thread: nothing to wait for, one SendInput
-  windows->tapKey(Key::Return);
+  windows->tapKey(Key::Return, 3);
   api->foreground = 7;  // the client: key-down and key-up go out one by one
-  windows->tapKey(Key::Return);
+  windows->tapKey(Key::Return, 7);
   // The scan code is asked once for each record.
   EXPECT_EQ(api->callsStartingWith({"map"}), (Calls{"map 13 0", "map 13 0", "map 13 0", "map 13 0"}));
   ASSERT_EQ(api->records.size(), 4u);
@@ -82,7 +84,7 @@ TEST_F(Win32Layer, KeyPressIsTwoRecordsDownThenUpWithEveryOtherField0) {
 
 TEST_F(Win32Layer, KeyIsReleasedOnceTheThreadInFrontHasReadItsKeyDown) {
   api->foreground = 7;
-  windows->tapKey(Key::Escape);
+  EXPECT_TRUE(windows->tapKey(Key::Escape, 7));
   EXPECT_EQ(api->received, (Calls{"key 27"}));
   // The key-up goes out only after the client's key-down showed in the shared key state.
   EXPECT_EQ(api->callsStartingWith({"attach", "detach", "sendInput", "keyState 27 -> -32768"}),
@@ -95,7 +97,7 @@ TEST_F(Win32Layer, InputForKalvoxsOwnWindowsDoesNotHoldUpTheKeyAndIsHandedBackAf
   api->foreground = 7;
   api->ownInput = {"button up"};
   api->ownInputArriving = {"move 1", "move 2"};
-  windows->tapKey(Key::Escape);
+  EXPECT_TRUE(windows->tapKey(Key::Escape, 7));
   EXPECT_EQ(api->received, (Calls{"key 27"}));
   EXPECT_LT(api->now, 10u);
   EXPECT_EQ(api->handedBack, (Calls{"button up", "move 1", "move 2"}));
@@ -105,28 +107,94 @@ TEST_F(Win32Layer, InputForKalvoxsOwnWindowsDoesNotHoldUpTheKeyAndIsHandedBackAf
             (Calls{"sendInput 1", "wake 7", "wake 7", "sendInput 1", "detach 1 2", "handBack 3"}));
 }
 
-TEST_F(Win32Layer, KeyPressGivesUpWaitingAfterItsTimeLimit) {
-  api->foreground = 7;
-  api->clientReadsKeys = false;
-  windows->tapKey(Key::Escape);
-  EXPECT_EQ(api->now, 500u);
-  EXPECT_EQ(api->callsStartingWith({"sendInput", "detach"}), (Calls{"sendInput 1", "sendInput 1", "detach 1 2"}));
-  EXPECT_TRUE(api->received.empty());
+// A key a hung client did not read in time counts as not taken: a late Escape would clear the
+// line typed after it. One whose key state never showed the key (Wine can lose it) but that
+// still answers a message has read its input.
+TEST_F(Win32Layer, KeyPressGivesUpWaitingAfterItsTimeLimitAndCountsTheKeyTakenOnlyWhenTheClientAnswers) {
+  struct Case {
+    const char* name;
+    int messagesHandled;
+    bool taken;
+    std::uint64_t waited;
+  };
+  for (const Case& c : {Case{"hung", 0, false, 500 + 200}, Case{"answering", -1, true, 500}}) {
+    SCOPED_TRACE(c.name);
+    api->foreground = 7;
+    api->clientReadsKeys = false;
+    api->messagesHandled = c.messagesHandled;
+    api->calls.clear();
+    const std::uint64_t before = api->now;
+    EXPECT_EQ(windows->tapKey(Key::Escape, 7), c.taken);
+    EXPECT_EQ(api->now - before, c.waited);
+    EXPECT_EQ(api->callsStartingWith({"sendInput", "send", "detach"}),
+              (Calls{"sendInput 1", "send 7 0 0 0 200", "sendInput 1", "detach 1 2"}));
+    EXPECT_TRUE(api->received.empty());
+    windows->beginSend();
+  }
 }
 
-TEST_F(Win32Layer, KeyPressWithNothingToWatchGoesOutWithoutWaiting) {
+// A key is pressed only while the client it is meant for is in front: pressed otherwise, it would
+// close a dialog or send a line in another program. A client of Kalvox's own thread, or one whose
+// input cannot be attached, gets the key unwatched.
+TEST_F(Win32Layer, AKeyGoesOnlyIntoTheClientInFront) {
   struct Case {
     const char* name;
     Hwnd foreground;
+    Hwnd client;
     bool attachSucceeds;
+    bool taken;
+    Calls pressing;
   };
-  for (const Case c : {Case{"no window in front", 0, true}, Case{"own thread in front", 3, true},
-                       Case{"attach refused", 7, false}}) {
+  const Case cases[] = {
+      {"the client in front", 7, 7, true, true, {"sendInput 1", "sendInput 1"}},
+      {"no window in front", 0, 7, true, false, {}},
+      {"Kalvox's own window in front", 3, 7, true, false, {}},
+      {"another program in front", 5, 7, true, false, {}},
+      {"the client has closed", 5, 0, true, false, {}},
+      {"a client of Kalvox's own thread", 3, 3, true, true, {"sendInput 2"}},
+      {"the client's input cannot be attached", 7, 7, false, true, {"sendInput 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     api->foreground = c.foreground;
     api->attachSucceeds = c.attachSucceeds;
     api->calls.clear();
-    windows->tapKey(Key::Escape);
-    EXPECT_EQ(api->callsStartingWith({"sendInput", "keyState", "sleep", "detach"}), (Calls{"sendInput 2"})) << c.name;
+    EXPECT_EQ(windows->tapKey(Key::Escape, c.client), c.taken);
+    EXPECT_EQ(api->callsStartingWith({"sendInput"}), c.pressing);
+  }
+}
+
+// A press on Kalvox's own window (the user double-clicks a second line) cannot be set aside
+// without activating that window, and while it waits in the shared queue the client reads no key:
+// a key is then not pressed at all, or, when the press came after it, no longer waited for.
+TEST_F(Win32Layer, APressOnKalvoxsOwnWindowAheadOfTheKeyMeansTheKeyIsNotTakenAndNotWaitedFor) {
+  struct Case {
+    const char* name;
+    std::deque<std::string> waiting;
+    std::deque<std::string> arriving;
+    Calls pressing;
+  };
+  const Case cases[] = {
+      {"waiting before the key", {"move", "press left"}, {}, {}},
+      {"arriving while the key waits", {}, {"move", "press left"}, {"sendInput 1", "sendInput 1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    api->foreground = 7;
+    api->ownInput = c.waiting;
+    api->ownInputArriving = c.arriving;
+    api->handedBack.clear();
+    api->calls.clear();
+    const std::uint64_t before = api->now;
+    EXPECT_FALSE(windows->tapKey(Key::Escape, 7));
+    EXPECT_LT(api->now - before, 10u);
+    EXPECT_TRUE(api->received.empty());
+    EXPECT_EQ(api->callsStartingWith({"sendInput"}), c.pressing);
+    // The press stays for Kalvox to handle; what stood before it is handed back.
+    EXPECT_EQ(api->ownInput, (std::deque<std::string>{"press left"}));
+    EXPECT_EQ(api->handedBack, (Calls{"move"}));
+    EXPECT_EQ(api->callsStartingWith({"detach"}), (Calls{"detach 1 2"}));
+    api->ownInput.clear();
   }
 }
 
@@ -162,6 +230,48 @@ TEST_F(Win32Layer, ClientTakesEscapeKeyThenCharacter27ThenTheTextThenReturnThoug
   EXPECT_EQ(api->received, (Calls{"key 27", "char 27", "char 33", "char 32", "char 71", "char 114", "char 252",
                                   "char 223", "char 101", "key 13"}));
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A client that does not answer in time is given up for the rest of the send: a hung client costs
+// the send one wait, not one at every step, and gets nothing more. A press on Kalvox's window
+// ahead of the Escape key costs none. The next send tries the client afresh.
+TEST_F(Win32Layer, AHungOrHeldUpClientCostsASendOneWaitAtMostAndGetsNothingMore) {
+  struct Case {
+    const char* name;
+    int messagesHandled;
+    std::deque<std::string> ownInput;
+    Calls received;
+    SendOutcome outcome;
+  };
+  const Case cases[] = {
+      {"hung before the send", 0, {}, {}, SendOutcome::Dropped},
+      // The activation, the character 27 and "a" are handled, "b" no more.
+      {"hangs after its first character", 3, {}, {"key 27", "char 27", "char 97"}, SendOutcome::Dropped},
+      {"a press on Kalvox's window waits ahead of the Escape key", -1, {"press left"}, {}, SendOutcome::Dropped},
+  };
+  kalvox::test::ScriptedDialogs dialogs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    api->foreground = 3;
+    api->frontAfterSleeps = 0;
+    api->messagesHandled = c.messagesHandled;
+    api->ownInput = c.ownInput;
+    api->received.clear();
+    const std::uint64_t before = api->now;
+    EXPECT_EQ(SendToUO("abc", *windows, dialogs), c.outcome);
+    const std::uint64_t waited = api->now - before;
+    std::printf("%s: %llu ms waited\n", c.name, static_cast<unsigned long long>(waited));
+    EXPECT_LE(waited, 500u) << "more than the longest single wait";
+    EXPECT_EQ(api->received, c.received);
+
+    api->messagesHandled = -1;  // the client is back and reads what waited for it; the press is handled
+    api->sleep(1);
+    api->ownInput.clear();
+    api->received.clear();
+    api->foreground = 3;
+    EXPECT_EQ(SendToUO("abc", *windows, dialogs), SendOutcome::Sent);
+    EXPECT_EQ(api->received, (Calls{"key 27", "char 27", "char 97", "char 98", "char 99", "key 13"}));
+  }
 }
 
 TEST_F(Win32Layer, ForegroundTitleIsReadIntoABufferOf255) {

@@ -186,11 +186,12 @@ class KeyPressWatch : public WindowSystem {
   std::vector<TopLevelWindow> topLevelWindows() override { return windows_.topLevelWindows(); }
   TopLevelWindow foregroundWindow() override { return windows_.foregroundWindow(); }
   void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
-  void tapKey(Key key) override {
+  bool tapKey(Key key, WindowHandle client) override {
     const bool first = !pressing.exchange(true);
     if (first) firstPressBegun = std::chrono::steady_clock::now();
-    windows_.tapKey(key);
+    const bool taken = windows_.tapKey(key, client);
     if (first) firstPressDone = std::chrono::steady_clock::now();
+    return taken;
   }
   bool typeIntoWindow(WindowHandle window, std::string_view text) override {
     return windows_.typeIntoWindow(window, text);
