@@ -26,8 +26,8 @@ class RecordingWindowSystem : public WindowSystem {
   TopLevelWindow foreground;
   bool wayland = false;
   std::vector<std::string> calls;
-  // Called after each call is recorded, so a test can change the scene between two steps (the
-  // client closes, another program comes to the front).
+  // Called as each call is recorded, before it acts, so a test can change the scene between two
+  // steps (the client closes, another program comes to the front).
   std::function<void(const std::string& call)> afterCall;
   // What each window received, in order: "<Escape>" and "<Return>" for keys, the bytes that
   // arrived for each typed text.

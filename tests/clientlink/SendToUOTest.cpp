@@ -7,9 +7,22 @@
 #include "SendToUO.h"
 
 namespace kalvox {
+
+void PrintTo(SendOutcome outcome, std::ostream* out);
+
 namespace {
 
 using Lines = std::vector<std::string>;
+
+const char* outcomeName(SendOutcome outcome) {
+  switch (outcome) {
+    case SendOutcome::Sent: return "Sent";
+    case SendOutcome::NoClient: return "NoClient";
+    case SendOutcome::Dropped: return "Dropped";
+    case SendOutcome::ReturnNotTaken: return "ReturnNotTaken";
+  }
+  return "?";
+}
 
 constexpr std::size_t kEveryByte = std::numeric_limits<std::size_t>::max();
 
@@ -129,16 +142,16 @@ TEST_F(SendToUOTest, AClientThatLeavesTheFrontGetsNoMoreAndNoOtherWindowGetsItsK
   constexpr WindowHandle kKalvox = 3, kOther = 5, kClient = 7;
   struct Case {
     const char* name;
-    std::string afterCall;  // the call after which the scene changes
-    bool closes;            // the client closes, or else another program takes the front
+    std::string atCall;  // the scene changes as this call is made...
+    int occurrence;      // ...for this time
+    bool closes;         // the client closes, or else another program takes the front
     Lines received;
     SendOutcome outcome;
   };
   const Case cases[] = {
-      {"closes before it is brought to the front", "list 1", true, {}, SendOutcome::Dropped},
-      {"closes once the text is typed", "type 7 \"Hallo\"", true, {"<Escape>", "\x1b", "Hallo"},
-       SendOutcome::ReturnNotTaken},
-      {"another program takes the front before Return", "type 7 \"Hallo\"", false, {"<Escape>", "\x1b", "Hallo"},
+      {"closes before it is brought to the front", "front 7", 1, true, {}, SendOutcome::Dropped},
+      {"closes once the text is typed", "front 7", 2, true, {"<Escape>", "\x1b", "Hallo"}, SendOutcome::ReturnNotTaken},
+      {"another program takes the front before Return", "front 7", 2, false, {"<Escape>", "\x1b", "Hallo"},
        SendOutcome::ReturnNotTaken},
   };
   for (const Case& c : cases) {
@@ -146,8 +159,9 @@ TEST_F(SendToUOTest, AClientThatLeavesTheFrontGetsNoMoreAndNoOtherWindowGetsItsK
     test::RecordingWindowSystem fresh;
     fresh.windowsByClass = {{"Ultima Online", kClient}};
     fresh.inFront = kKalvox;
+    int seen = 0;
     fresh.afterCall = [&](const std::string& call) {
-      if (call != c.afterCall) return;
+      if (call != c.atCall || ++seen != c.occurrence) return;
       if (c.closes) fresh.windowsByClass.clear();
       // A client that closed is in front no more; its closing brings the window behind it there.
       fresh.inFront = c.closes ? kKalvox : kOther;
@@ -161,4 +175,7 @@ TEST_F(SendToUOTest, AClientThatLeavesTheFrontGetsNoMoreAndNoOtherWindowGetsItsK
 }
 
 }  // namespace
+
+void PrintTo(SendOutcome outcome, std::ostream* out) { *out << outcomeName(outcome); }
+
 }  // namespace kalvox
