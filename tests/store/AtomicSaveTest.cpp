@@ -391,7 +391,9 @@ TEST_P(ReplaceHalfway, LeavesTheFileUnderItsNameOrKeepsTheOneCopyLeft) {
   }
   const bool fileThere = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   EXPECT_EQ(test::readBytes(dir.file(fileThere ? "a.mpd" : !temporary.empty() ? temporary : backup)), c.content);
-  if (c.backupContent != nullptr) EXPECT_EQ(test::readBytes(dir.file(backup)), c.backupContent);
+  if (c.backupContent != nullptr) {
+    EXPECT_EQ(test::readBytes(dir.file(backup)), c.backupContent);
+  }
 
   std::string named;
   if (!newCopy.empty()) named += ". Der neue Inhalt steht in \"" + newCopy + "\"";
