@@ -253,6 +253,10 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
     stem = path + std::string(kTempMark) + std::to_string(GetCurrentProcessId()) + "-" +
            std::to_string(GetTickCount() + attempt);
+    if (isFile(stem + std::string(kBackupExtension))) {  // a failed save's copy, which ReplaceFile would overwrite
+      SetLastError(ERROR_FILE_EXISTS);
+      continue;
+    }
     file = CreateFileA((stem + std::string(kTempExtension)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
