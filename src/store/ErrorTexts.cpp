@@ -17,6 +17,15 @@ std::string createErrorText(std::string_view absolutePath, std::string_view syst
          std::string(systemText);
 }
 
+std::string copiesLeftText(std::string_view newCopy, std::string_view oldCopy) {
+  std::string text;
+  if (!newCopy.empty()) text += ". Der neue Inhalt steht in \"" + pathInText(newCopy) + "\"";
+  if (!oldCopy.empty()) {
+    text += (newCopy.empty() ? ". Der alte Inhalt steht in \"" : ", der alte in \"") + pathInText(oldCopy) + "\"";
+  }
+  return text;
+}
+
 std::string writeErrorText() { return "Stream-Schreibfehler"; }
 
 std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber, bool nul) {

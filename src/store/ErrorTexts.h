@@ -14,6 +14,9 @@ inline constexpr std::string_view kApplicationTitle = "Kalvox 5.2";
 // The path as the system names it; the texts show it by its characters (pathInText).
 std::string openErrorText(std::string_view absolutePath, std::string_view systemText);
 std::string createErrorText(std::string_view absolutePath, std::string_view systemText);
+// Follows the create error where a failed save left the file's new or old content under another
+// name (its name could not be given back): names those files. Empty where it left none.
+std::string copiesLeftText(std::string_view newCopy, std::string_view oldCopy);
 std::string writeErrorText();
 // A line SaveLines refuses: it holds a line break (or a NUL) and would come back as other lines.
 std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber, bool nul);

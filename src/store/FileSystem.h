@@ -50,6 +50,10 @@ enum class SaveFailure { None, Create, Write };
 struct SaveResult {
   SaveFailure failure = SaveFailure::None;
   int error = 0;
+  // Where a failed save left the file's new or old content under another name, because the
+  // file's own name could not be given either: empty where it left none. Later saves keep them.
+  std::string newCopy{};
+  std::string oldCopy{};
 };
 
 // Writes one piece of the new content; false when it could not be written.

@@ -58,21 +58,40 @@ bool writeAll(int fd, std::string_view content) {
   return true;
 }
 
-// A save writes its new content to ".NAME.kalvox-XXXXXX" beside the target and holds an exclusive
-// lock on that file until it is renamed or removed. A process killed in the middle leaves its
-// temporary behind, unlocked (the system drops a dead process's locks); a running save's
-// temporary is always locked. The "kalvox-" mark keeps the clean-up off the user's own files and
-// other programs' temporaries (".NAME.backup", rsync's ".NAME.AbC123").
+// A save writes its new content to ".NAME.kalvox-XXXXXX.tmp" beside the target and holds an
+// exclusive lock on that file until it is renamed or removed. A process killed in the middle leaves
+// its temporary behind, unlocked (the system drops a dead process's locks); a running save's
+// temporary is always locked. The mark and the fixed ending keep the clean-up off the user's own
+// files (".NAME.kalvox-backup") and other programs' temporaries (rsync's ".NAME.AbC123").
+// Temporaries of the earlier shape, without the ending, are left alone: their names cannot be told
+// from such a file, and here a temporary never holds the only copy (the rename replaces the file in
+// one step), so one left behind costs only its space.
 constexpr std::string_view kTempMark = ".kalvox-";
 constexpr std::string_view kTempRandom = "XXXXXX";
+constexpr std::string_view kTempEnding = ".tmp";
 
-bool isTemporaryOf(std::string_view entry, std::string_view name) {
-  const std::string_view prefix = entry.substr(0, 1 + name.size() + kTempMark.size());
-  if (entry.size() != prefix.size() + kTempRandom.size() || prefix.front() != '.' ||
-      prefix.substr(1, name.size()) != name || prefix.substr(1 + name.size()) != kTempMark) {
+// The start of the target's temporaries' names: ".", the target's name and the mark. Where the
+// whole name would be longer than the folder allows, the target's name is cut short, before a
+// character, so that long names can be saved too; such a cut name may be another long name's as
+// well, whose killed saves' temporaries are abandoned just the same.
+std::string temporaryPrefix(const std::string& folder, std::string_view name) {
+  long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (longest <= 0) longest = NAME_MAX;
+  const std::size_t fixed = 1 + kTempMark.size() + kTempRandom.size() + kTempEnding.size();
+  std::size_t keep = name.size();
+  if (fixed + keep > static_cast<std::size_t>(longest)) {
+    keep = static_cast<std::size_t>(longest) > fixed ? static_cast<std::size_t>(longest) - fixed : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // inside a UTF-8 character
+  }
+  return "." + std::string(name.substr(0, keep)) + std::string(kTempMark);
+}
+
+bool isTemporary(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kTempRandom.size() + kTempEnding.size() || !entry.starts_with(prefix) ||
+      !entry.ends_with(kTempEnding)) {
     return false;
   }
-  for (char c : entry.substr(prefix.size())) {
+  for (char c : entry.substr(prefix.size(), kTempRandom.size())) {
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   }
   return true;
@@ -86,11 +105,11 @@ bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // Removes the temporaries that killed saves of this target left behind: those nobody holds
 // locked. Temporaries of saves running in other processes are locked and stay.
-void removeAbandonedTemporaries(const std::string& folder, std::string_view name, const std::string& ownTemporary) {
+void removeAbandonedTemporaries(const std::string& folder, std::string_view prefix, const std::string& ownTemporary) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
-    if (!isTemporaryOf(entry->d_name, name)) continue;
+    if (!isTemporary(entry->d_name, prefix)) continue;
     const std::string path = folder + "/" + entry->d_name;
     if (path == ownTemporary) continue;
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -115,10 +134,10 @@ bool lockExclusively(int fd) {
 // Creates and locks a fresh temporary for the target. Between creating and locking it, another
 // save may take it for abandoned and remove it; then a new one is made. A temporary whose lock
 // fails is removed again, and the lock's error is the save's.
-int createLockedTemporary(const std::string& folder, std::string_view name, std::string& tempPath) {
+int createLockedTemporary(const std::string& folder, std::string_view prefix, std::string& tempPath) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder + "/." + std::string(name) + std::string(kTempMark) + std::string(kTempRandom);
-    const int fd = mkostemp(tempPath.data(), O_CLOEXEC);
+    tempPath = folder + "/" + std::string(prefix) + std::string(kTempRandom) + std::string(kTempEnding);
+    const int fd = mkostemps(tempPath.data(), static_cast<int>(kTempEnding.size()), O_CLOEXEC);
     if (fd < 0) return -1;
     if (!lockExclusively(fd) && !lockingUnavailable(errno)) {
       const int error = errno;
@@ -267,10 +286,11 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
   const auto slash = target.find_last_of('/');
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   const std::string folder = folderOf(target);
+  const std::string prefix = temporaryPrefix(folder, name);
   std::string tempPath;
-  const int fd = createLockedTemporary(folder, name, tempPath);
+  const int fd = createLockedTemporary(folder, prefix, tempPath);
   if (fd < 0) return {SaveFailure::Create, errno};
-  removeAbandonedTemporaries(folder, name, tempPath);
+  removeAbandonedTemporaries(folder, prefix, tempPath);
 
   auto fail = [&](SaveFailure failure) {
     const int error = errno;

@@ -36,11 +36,15 @@ bool isTransient(DWORD error) {
          error == ERROR_ACCESS_DENIED;
 }
 
-// A save writes its new content to "NAME.~PID-TICK.tmp" beside the target, opened unshared. A
-// process killed in the middle leaves its temporary behind; the temporaries of processes that
-// no longer run are abandoned. (One still open by a running save could not be deleted anyway.)
+// A save writes its new content to "NAME.~PID-TICK.tmp" beside the target, opened unshared, and
+// while ReplaceFile works the old file may stand as "NAME.~PID-TICK.bak". A process killed in the
+// middle leaves its temporary behind; the temporaries of processes that no longer run are
+// abandoned. (One still open by a running save could not be deleted anyway.) A save that failed
+// halfway may leave the old or the new content under these names, and names them in its message:
+// a backup is never removed, and neither is a temporary beside the backup of the same save.
 constexpr std::string_view kTempMark = ".~";
 constexpr std::string_view kTempExtension = ".tmp";
+constexpr std::string_view kBackupExtension = ".bak";
 
 bool allDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -82,7 +86,9 @@ void removeAbandonedTemporaries(const std::string& path) {
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     const DWORD owner = processOfTemporary(found.cFileName, name);
-    if (owner != 0 && !processRuns(owner)) DeleteFileA((folder + found.cFileName).c_str());
+    const std::string temporary = folder + found.cFileName;
+    const std::string backup = temporary.substr(0, temporary.size() - kTempExtension.size()) + std::string(kBackupExtension);
+    if (owner != 0 && !processRuns(owner) && !isFile(backup)) DeleteFileA(temporary.c_str());
   } while (FindNextFileA(search, &found));
   FindClose(search);
 }
@@ -103,17 +109,17 @@ DWORD moveIntoPlace(const std::string& tempPath, const std::string& path) {
 }
 
 // Puts the finished temporary in the target's place; 0, or the error that stopped it.
-// ReplaceFile keeps the target's attributes and permissions. When it stops halfway, the target's
-// name is empty: after ERROR_UNABLE_TO_MOVE_REPLACEMENT the old file is gone and only the
-// temporary is left, after ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 the old file stands under another
-// name. Then the temporary is moved to the target's name, so the file is there, with its new
-// content.
-DWORD putInPlace(const std::string& tempPath, const std::string& path) {
+// ReplaceFile keeps the target's attributes and permissions. It keeps the old file under the
+// backup's name while it works, so when it stops halfway both files have names: after
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT each still has its own, after ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+// the old file stands under the backup's. Then the temporary is moved to the target's name, so the
+// file is there, with its new content.
+DWORD putInPlace(const std::string& tempPath, const std::string& backupPath, const std::string& path) {
   if (!isFile(path)) return moveIntoPlace(tempPath, path);
   DWORD error = 0;
   for (int attempt = 0; attempt < 20; ++attempt) {
-    if (saveCalls().replaceFile(path.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                nullptr)) {
+    if (saveCalls().replaceFile(path.c_str(), tempPath.c_str(), backupPath.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                nullptr, nullptr)) {
       return 0;
     }
     error = GetLastError();
@@ -124,6 +130,32 @@ DWORD putInPlace(const std::string& tempPath, const std::string& path) {
     Sleep(50);
   }
   return error;
+}
+
+// After a failed save: puts the old file back under its name where that is empty, and removes the
+// temporary where the file stands whole under its name (or there was none). Whatever content is
+// left under another name is named in the result and kept from later saves' clean-up: the old
+// file's backup never goes, nor a temporary beside it; a new content that is the one copy left
+// without such a backup is copied to the backup's name.
+SaveResult keepWhatIsLeft(DWORD error, bool existed, const std::string& tempPath, const std::string& backupPath,
+                          const std::string& path) {
+  SaveResult result{SaveFailure::Create, static_cast<int>(error)};
+  if (!isFile(path) && isFile(backupPath)) moveIntoPlace(backupPath, path);
+  if (isFile(path) || !existed) {
+    DeleteFileA(tempPath.c_str());
+    if (isFile(backupPath)) result.oldCopy = backupPath;
+    return result;
+  }
+  if (isFile(backupPath)) {
+    result.oldCopy = backupPath;
+    result.newCopy = tempPath;
+  } else if (CopyFileA(tempPath.c_str(), backupPath.c_str(), TRUE)) {
+    DeleteFileA(tempPath.c_str());
+    result.newCopy = backupPath;
+  } else {
+    result.newCopy = tempPath;  // kept from the clean-up only while Kalvox runs
+  }
+  return result;
 }
 
 }  // namespace
@@ -227,14 +259,22 @@ FileContent readWholeFile(const std::string& path) {
 SaveResult replaceFileContent(const std::string& path, const ContentSource& source) {
   if (isFolder(path)) return {SaveFailure::Create, ERROR_ACCESS_DENIED};
 
-  std::string tempPath;
+  std::string stem;  // the temporary's and the backup's name, without their endings
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    tempPath = path + ".~" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount() + attempt) + ".tmp";
-    file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    stem = path + std::string(kTempMark) + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(GetTickCount() + attempt);
+    if (isFile(stem + std::string(kBackupExtension))) {  // a failed save's copy, which ReplaceFile would overwrite
+      SetLastError(ERROR_FILE_EXISTS);
+      continue;
+    }
+    file = CreateFileA((stem + std::string(kTempExtension)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file == INVALID_HANDLE_VALUE) return {SaveFailure::Create, static_cast<int>(GetLastError())};
+  const std::string tempPath = stem + std::string(kTempExtension);
+  const std::string backupPath = stem + std::string(kBackupExtension);
 
   if (!source([file](std::string_view piece) { return writeAll(file, piece); }) || !FlushFileBuffers(file)) {
     const int error = static_cast<int>(GetLastError());
@@ -245,12 +285,9 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
   CloseHandle(file);
 
   const bool existed = isFile(path);
-  const DWORD error = putInPlace(tempPath, path);
-  if (error != 0) {
-    // While the old file is not back under its name, the temporary may be the one whole copy left.
-    if (!existed || isFile(path)) DeleteFileA(tempPath.c_str());
-    return {SaveFailure::Create, static_cast<int>(error)};
-  }
+  const DWORD error = putInPlace(tempPath, backupPath, path);
+  if (error != 0) return keepWhatIsLeft(error, existed, tempPath, backupPath, path);
+  DeleteFileA(backupPath.c_str());  // the old file, where ReplaceFile kept it
   // Only now that the file stands whole under its name: a temporary a killed save left behind is
   // never the one copy of it.
   removeAbandonedTemporaries(path);

@@ -117,7 +117,9 @@ void SaveLines(const std::string& path, const LineList& lines) {
     case fs::SaveFailure::None:
       return;
     case fs::SaveFailure::Create:
-      throw FileError(createErrorText(fs::absolutePath(path), fs::systemErrorText(result.error)));
+      throw FileError(createErrorText(fs::absolutePath(path), fs::systemErrorText(result.error)) +
+                      copiesLeftText(result.newCopy.empty() ? "" : fs::absolutePath(result.newCopy),
+                                     result.oldCopy.empty() ? "" : fs::absolutePath(result.oldCopy)));
     case fs::SaveFailure::Write:
       throw FileError(writeErrorText());
   }

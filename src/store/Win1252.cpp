@@ -105,27 +105,57 @@ std::string cp1252(std::string_view utf8) {
   return *bytes;
 }
 
+namespace {
+
+char shownByte(char32_t ch) {
+  const auto byte = unicodeToWin1252(ch);
+  return byte ? static_cast<char>(*byte) : '?';
+}
+
+std::string utf8PathInText(std::string_view path) {
+  std::string shown;
+  shown.reserve(path.size());
+  std::size_t pos = 0;
+  while (pos < path.size()) {
+    if (const auto ch = nextUtf8(path, pos)) {
+      shown += shownByte(*ch);
+    } else {
+      shown += '?';  // a byte that begins no character
+      ++pos;
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
 #ifdef _WIN32
 std::string pathInText(std::string_view path, unsigned ansiCodePage) {
   if (ansiCodePage == 1252 || path.empty()) return std::string(path);
+  if (ansiCodePage == CP_UTF8) return utf8PathInText(path);
+  // Bytes that stand for no character come back as the code page's stand-in for one.
   const int length = static_cast<int>(path.size());
-  const int size = MultiByteToWideChar(ansiCodePage, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
-  if (size <= 0) return std::string(path);
+  const int size = MultiByteToWideChar(ansiCodePage, 0, path.data(), length, nullptr, 0);
+  if (size <= 0) return std::string(path.size(), '?');
   std::wstring characters(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(ansiCodePage, MB_ERR_INVALID_CHARS, path.data(), length, characters.data(), size);
+  MultiByteToWideChar(ansiCodePage, 0, path.data(), length, characters.data(), size);
   std::string shown;
   shown.reserve(characters.size());
-  for (const wchar_t unit : characters) {  // a surrogate has no byte either
-    const auto byte = unicodeToWin1252(static_cast<char32_t>(unit));
-    if (!byte) return std::string(path);
-    shown += static_cast<char>(*byte);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const wchar_t unit = characters[i];
+    // A pair of surrogates is one character, which Windows-1252 lacks.
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < characters.size() && characters[i + 1] >= 0xDC00 &&
+        characters[i + 1] <= 0xDFFF) {
+      ++i;
+    }
+    shown += shownByte(static_cast<char32_t>(unit));
   }
   return shown;
 }
 
 std::string pathInText(std::string_view path) { return pathInText(path, GetACP()); }
 #else
-std::string pathInText(std::string_view path) { return utf8ToWin1252(path).value_or(std::string(path)); }
+std::string pathInText(std::string_view path) { return utf8PathInText(path); }
 #endif
 
 }  // namespace kalvox

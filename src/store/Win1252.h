@@ -22,10 +22,10 @@ std::string win1252ToUtf8(std::string_view bytes);
 // Nothing when the text is not valid UTF-8 or holds a character without a Windows-1252 byte.
 std::optional<std::string> utf8ToWin1252(std::string_view utf8);
 
-// A file path as it reads inside one of the program's Windows-1252 texts: shown by its characters
-// where the code page has them (a name that does not decode, or holds a character the code page
-// lacks, stays as its bytes). Linux file names are UTF-8; Windows file names are bytes of the
-// system's ANSI code page, which is mostly Windows-1252 itself but can be UTF-8 or another.
+// A file path as it reads inside one of the program's Windows-1252 texts: shown by its characters,
+// each character the code page lacks as "?" (so are bytes that encode no character), never as the
+// bytes that encode it. Linux file names are UTF-8; Windows file names are bytes of the system's
+// ANSI code page, which is mostly Windows-1252 itself but can be UTF-8 or another.
 std::string pathInText(std::string_view path);
 #ifdef _WIN32
 std::string pathInText(std::string_view path, unsigned ansiCodePage);

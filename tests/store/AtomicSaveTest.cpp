@@ -11,6 +11,7 @@
 #include "LineFile.h"
 #include "SaveCalls.h"
 #include "TempDir.h"
+#include "Win1252.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -78,25 +79,46 @@ TEST(AtomicSave, WritesThroughASymbolicLink) {
   EXPECT_EQ(readBytes(dir.file("echt/a.mpd")), "neu\r\n");
 }
 
-// A killed save leaves ".NAME.kalvox-" and six letters or digits behind, unlocked; the next save
-// of that file removes those, and no other file: not the user's own, not another program's
-// temporaries, not one a running save holds locked.
+// The name of the temporary a save of the file writes: caught while the save writes it, the save
+// then failed on purpose, so nothing is left.
+std::string temporaryNameOf(const TempDir& dir, const std::string& name) {
+  const auto before = folderEntries(dir.path());
+  std::string temporary;
+  fs::replaceFileContent(dir.file(name), [&](const fs::ContentWriter&) {
+    for (const auto& entry : folderEntries(dir.path())) {
+      if (std::find(before.begin(), before.end(), entry) == before.end()) temporary = entry;
+    }
+    return false;
+  });
+  EXPECT_FALSE(temporary.empty());
+  EXPECT_EQ(folderEntries(dir.path()), before);
+  return temporary;
+}
+
+// A killed save leaves its temporary behind, unlocked; the next save of that file removes those,
+// and no other file: not the user's own, not another program's temporaries, not one a running save
+// holds locked.
 TEST(AtomicSave, RemovesOnlyTheTemporariesOfKilledSaves) {
   TempDir dir;
-  writeBytes(dir.file(".a.mpd.kalvox-Ab12Cd"), "halb");
+  const std::string killed = temporaryNameOf(dir, "a.mpd");
+  const std::string running = temporaryNameOf(dir, "a.mpd");
+  writeBytes(dir.file(killed), "halb");
   const std::vector<std::string> kept = {
-      ".a.mpd.backup",          // made by hand
-      ".a.mpd.Ab12Cd",          // rsync's temporary
-      ".a.mpd.kalvox-Ab12C",    // not six characters
-      ".a.mpd.kalvox-Ab12Cd~",  // nor this
-      ".b.mpd.kalvox-Ab12Cd",   // another file's
-      ".a.mpd.kalvox-Laeuft",   // a save still running
+      ".a.mpd.backup",             // made by hand
+      ".a.mpd.kalvox-backup",      // made by hand too
+      ".a.mpd.Ab12Cd",             // rsync's temporary
+      ".a.mpd.kalvox-Ab12Cd",      // a temporary of a former version: no different from the one above
+      running + "~",               // not a temporary of a save
+      running.substr(1),           // nor this
+      "." + running,               // nor this
+      ".b" + running.substr(2),    // another file's
+      running,                     // a save still running
   };
   for (const auto& name : kept) writeBytes(dir.file(name), "fremd");
-  const int running = open(dir.file(".a.mpd.kalvox-Laeuft").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(flock(running, LOCK_EX), 0);
+  const int lock = open(dir.file(running).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
   SaveLines(dir.file("a.mpd"), LineList{"neu"});
-  close(running);
+  close(lock);
   std::vector<std::string> expected = kept;
   expected.push_back("a.mpd");
   std::sort(expected.begin(), expected.end());
@@ -104,6 +126,32 @@ TEST(AtomicSave, RemovesOnlyTheTemporariesOfKilledSaves) {
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, expected);
   EXPECT_EQ(readBytes(dir.file("a.mpd")), "neu\r\n");
+}
+
+// Any name the folder can hold can be saved, up to the longest: the temporary's name is shortened
+// where the file's name leaves no room for the mark, and a killed save's temporary of such a name
+// is removed all the same.
+TEST(AtomicSave, SavesNamesOfEveryLength) {
+  const std::string umlauts = [] {
+    std::string text;
+    for (int i = 0; i < 125; ++i) text += "\xC3\xA4";  // "ä" in UTF-8, two bytes
+    return text;
+  }();
+  for (const std::string& name : {std::string(200, 'a'), std::string(236, 'a'), std::string(237, 'a'),
+                                  std::string(241, 'a'), std::string(247, 'a'), std::string(248, 'b'),
+                                  std::string(255, 'c'), umlauts + ".mpd", "x" + umlauts + ".mpd"}) {
+    SCOPED_TRACE(name.size());
+    TempDir dir;
+    writeBytes(dir.file(name), "alt\r\n");
+    const std::string temporary = temporaryNameOf(dir, name);
+    if (temporary.empty()) continue;
+    EXPECT_LE(temporary.size(), 255u);
+    EXPECT_TRUE(utf8ToWin1252(temporary).has_value()) << "cut inside a character";
+    writeBytes(dir.file(temporary), "halb");  // as a killed save leaves it
+    SaveLines(dir.file(name), LineList{"neu"});
+    EXPECT_EQ(readBytes(dir.file(name)), "neu\r\n");
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{name});
+  }
 }
 
 // Makes every blocking lock fail with the given error while it lives.
@@ -162,6 +210,9 @@ TEST(AtomicSave, AFailedLockIsReportedWithItsOwnReasonAndItsTemporaryRemoved) {
 #ifdef _WIN32
 #include <windows.h>
 
+#include <map>
+#include <string_view>
+
 namespace kalvox {
 namespace {
 
@@ -179,6 +230,9 @@ TEST(AtomicSave, RemovesTheTemporariesOfSavesWhoseProcessEnded) {
       "b.mpd.~4294967292-17.tmp",   // another file's
       "a.mpd.~x-17.tmp",            // not a temporary of a save
       "a.mpd.~4294967292-17.tmp.bak",
+      "a.mpd.~4294967292-20.tmp",  // the copies a failed save left and named in its message
+      "a.mpd.~4294967292-20.bak",
+      "a.mpd.~4294967292-21.bak",
   };
   for (const auto& name : left) test::writeBytes(dir.file(name), "halb");
   for (const auto& name : kept) test::writeBytes(dir.file(name), "halb");
@@ -207,8 +261,9 @@ class ReplaceStopsHalfway {
   fs::SaveCalls saved_;
 };
 
-// ERROR_UNABLE_TO_MOVE_REPLACEMENT without a backup name: the old file is gone, the new one is
-// left under its temporary name.
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT as without a backup name: the old file is gone, the new one is
+// left under its temporary name. (With a backup name the system keeps both names; the save must
+// cope with a target gone all the same.)
 BOOL WINAPI replaceRemovingTheTarget(LPCSTR replaced, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
   DeleteFileA(replaced);
   SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
@@ -219,6 +274,20 @@ BOOL WINAPI replaceRemovingTheTarget(LPCSTR replaced, LPCSTR, LPCSTR, DWORD, LPV
 BOOL WINAPI replaceMovingTheTargetAside(LPCSTR replaced, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
   MoveFileA(replaced, (std::string(replaced) + ".alt").c_str());
   SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  return FALSE;
+}
+
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 as documented: the old file stands under the backup name
+// (under another name where none was given).
+BOOL WINAPI replaceMovingTheTargetToTheBackup(LPCSTR replaced, LPCSTR, LPCSTR backup, DWORD, LPVOID, LPVOID) {
+  MoveFileA(replaced, backup != nullptr ? backup : (std::string(replaced) + ".alt").c_str());
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+  return FALSE;
+}
+
+// ERROR_UNABLE_TO_MOVE_REPLACEMENT with a backup name: both files keep their names.
+BOOL WINAPI replaceMovingNothing(LPCSTR, LPCSTR, LPCSTR, DWORD, LPVOID, LPVOID) {
+  SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
   return FALSE;
 }
 
@@ -233,19 +302,65 @@ BOOL WINAPI moveRefused(LPCSTR, LPCSTR, DWORD) {
   return FALSE;
 }
 
+// Another program holds the new content open (a virus scanner reading it): only that file stays
+// where it is.
+BOOL WINAPI moveRefusedForTheTemporary(LPCSTR from, LPCSTR to, DWORD flags) {
+  const std::string_view source(from);
+  if (source.size() > 4 && _stricmp(from + source.size() - 4, ".tmp") == 0) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+  }
+  return MoveFileExA(from, to, flags);
+}
+
 struct HalfwayCase {
   const char* name;
   decltype(fs::SaveCalls::replaceFile) replace;
   decltype(fs::SaveCalls::moveFile) move;  // nullptr: the system's
   DWORD error;                             // the create error's system code; 0 when the save succeeds
-  std::vector<std::string> entries;        // the folder afterwards, sorted; "~" for the temporary
-  const char* content;                     // of a.mpd, or of the temporary when a.mpd is gone
+  std::vector<std::string> entries;        // the folder afterwards, sorted; "~" for a copy the save left
+  const char* content;                     // of a.mpd; when a.mpd is gone, of the temporary left
+                                           // (else of the one copy left)
+  const char* backupContent = nullptr;     // of the backup, when one is left beside the temporary
 };
 
 void PrintTo(const HalfwayCase& c, std::ostream* os) { *os << c.name; }
 
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && _stricmp(text.data() + text.size() - end.size(), end.data()) == 0;
+}
+
+// The copies a save left beside the file, by name, with their content.
+std::map<std::string, std::string> copiesLeft(const test::TempDir& dir) {
+  std::map<std::string, std::string> copies;
+  for (const auto& entry : test::folderEntries(dir.path())) {
+    if (entry.find(".~") != std::string::npos) copies[entry] = test::readBytes(dir.file(entry));
+  }
+  return copies;
+}
+
+// Gives the copies a failed save left the names a save of an ended process gives them, as if
+// Kalvox had been started anew since.
+void asIfLeftByAnEndedProcess(const test::TempDir& dir) {
+  const std::string own = ".~" + std::to_string(GetCurrentProcessId()) + "-";
+  for (const auto& [entry, content] : copiesLeft(dir)) {
+    std::string ended = entry;
+    ended.replace(entry.find(own), own.size(), ".~4294967292-");
+    ASSERT_TRUE(MoveFileA(dir.file(entry).c_str(), dir.file(ended).c_str())) << entry;
+  }
+}
+
+std::vector<std::string> contentsOf(const std::map<std::string, std::string>& copies) {
+  std::vector<std::string> contents;
+  for (const auto& [name, content] : copies) contents.push_back(content);
+  std::sort(contents.begin(), contents.end());
+  return contents;
+}
+
 class ReplaceHalfway : public testing::TestWithParam<HalfwayCase> {};
 
+// A copy left under another name is named in the message, and no later save removes it, not even
+// one after Kalvox was started anew.
 TEST_P(ReplaceHalfway, LeavesTheFileUnderItsNameOrKeepsTheOneCopyLeft) {
   const auto& c = GetParam();
   test::TempDir dir;
@@ -260,17 +375,37 @@ TEST_P(ReplaceHalfway, LeavesTheFileUnderItsNameOrKeepsTheOneCopyLeft) {
       error = e.what();
     }
   }
-  EXPECT_EQ(error, c.error != 0 ? "Datei \"" + path + "\" kann nicht erstellt werden. " +
-                                      fs::systemErrorText(static_cast<int>(c.error))
-                                : "");
+  const auto left = copiesLeft(dir);
   auto entries = test::folderEntries(dir.path());
-  std::string temporary;
   for (auto& entry : entries) {
-    if (entry.find(".~") != std::string::npos) temporary = entry, entry = "~";
+    if (left.count(entry) != 0) entry = "~";
   }
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, c.entries);
-  EXPECT_EQ(test::readBytes(dir.file(temporary.empty() ? "a.mpd" : temporary)), c.content);
+
+  std::string temporary, backup, newCopy, oldCopy;
+  for (const auto& [name, content] : left) {
+    (endsWith(name, ".tmp") ? temporary : backup) = name;
+    if (content == "neu\r\n") newCopy = dir.file(name);
+    if (content == "alt\r\n") oldCopy = dir.file(name);
+  }
+  const bool fileThere = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  EXPECT_EQ(test::readBytes(dir.file(fileThere ? "a.mpd" : !temporary.empty() ? temporary : backup)), c.content);
+  if (c.backupContent != nullptr) {
+    EXPECT_EQ(test::readBytes(dir.file(backup)), c.backupContent);
+  }
+
+  std::string named;
+  if (!newCopy.empty()) named += ". Der neue Inhalt steht in \"" + newCopy + "\"";
+  if (!oldCopy.empty()) named += (newCopy.empty() ? ". Der alte Inhalt steht in \"" : ", der alte in \"") + oldCopy + "\"";
+  EXPECT_EQ(error, c.error != 0 ? "Datei \"" + path + "\" kann nicht erstellt werden. " +
+                                      fs::systemErrorText(static_cast<int>(c.error)) + named
+                                : "");
+
+  asIfLeftByAnEndedProcess(dir);
+  SaveLines(path, LineList{"neuer"});
+  EXPECT_EQ(test::readBytes(path), "neuer\r\n");
+  EXPECT_EQ(contentsOf(copiesLeft(dir)), contentsOf(left)) << "a later save removed a copy left";
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReplaceHalfway, testing::Values(
@@ -278,7 +413,14 @@ INSTANTIATE_TEST_SUITE_P(, ReplaceHalfway, testing::Values(
     HalfwayCase{"TargetMovedAside", replaceMovingTheTargetAside, nullptr, 0, {"a.mpd", "a.mpd.alt"}, "neu\r\n"},
     HalfwayCase{"TargetGoneAndTheMoveRefused", replaceRemovingTheTarget, moveRefused,
                 ERROR_WRITE_PROTECT, {"~"}, "neu\r\n"},
-    HalfwayCase{"NothingMoved", replaceChangingNothing, nullptr, ERROR_UNABLE_TO_REMOVE_REPLACED, {"a.mpd"}, "alt\r\n"}),
+    HalfwayCase{"NothingMoved", replaceChangingNothing, nullptr, ERROR_UNABLE_TO_REMOVE_REPLACED, {"a.mpd"}, "alt\r\n"},
+    HalfwayCase{"TargetInTheBackupAndNeitherMoves", replaceMovingTheTargetToTheBackup, moveRefused,
+                ERROR_WRITE_PROTECT, {"~", "~"}, "neu\r\n", "alt\r\n"},
+    HalfwayCase{"TargetInTheBackupAndOnlyItMovesBack", replaceMovingTheTargetToTheBackup, moveRefusedForTheTemporary,
+                ERROR_SHARING_VIOLATION, {"a.mpd"}, "alt\r\n"},
+    HalfwayCase{"ReplacementNotMovedAndTheMoveRefused", replaceMovingNothing, moveRefused, ERROR_WRITE_PROTECT,
+                {"a.mpd"}, "alt\r\n"},
+    HalfwayCase{"TheSystemsReplace", &::ReplaceFileA, nullptr, 0, {"a.mpd"}, "neu\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

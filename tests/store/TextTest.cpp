@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "DataFolder.h"
 #include "ErrorTexts.h"
@@ -30,6 +36,69 @@ TEST(Win1252, KnownCharacters) {
   EXPECT_EQ(utf8ToWin1252("\xC3"), std::nullopt);    // cut off
   EXPECT_EQ(utf8ToWin1252("\xC0\x80"), std::nullopt);  // overlong
 }
+
+// A file name inside a message: the messages are Windows-1252, file names are bytes of the
+// system's code page (UTF-8 on Linux, the ANSI code page on Windows). A character Windows-1252
+// lacks reads as "?", one for each character, and never as the bytes that encode it.
+struct PathCase {
+  const char* name;
+  unsigned codePage;  // of the file name's bytes; 65001 is UTF-8, the only one on Linux
+  std::string path;
+  std::string shown;  // Windows-1252
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<PathCase> pathCases() {
+  std::vector<PathCase> cases = {
+      {"Umlauts", 65001, "/home/J\xc3\xb6rg/Gr\xc3\xbc\xc3\x9f" "e.mpd", "/home/J\xf6rg/Gr\xfc\xdf" "e.mpd"},
+      {"EuroSign", 65001, "/a/\xe2\x82\xac.mpd", "/a/\x80.mpd"},
+      {"Cyrillic", 65001, "/a/\xd0\x97\xd0\xb0\xd0\xba\xd0\xbb\xd0\xb8\xd0\xbd\xd0\xb0\xd0\xbd\xd0\xb8\xd1\x8f.mpd",
+       "/a/??????????.mpd"},
+      {"UmlautsBesideCyrillic", 65001, "/J\xc3\xb6rg/\xd0\x97\xd0\xb0.mpd", "/J\xf6rg/??.mpd"},
+      {"BeyondTheBasicPlane", 65001, "/a/\xf0\x9f\x98\x80.mpd", "/a/?.mpd"},
+      {"BytesThatAreNoUtf8", 65001, "/a/J\xf6rg.mpd", "/a/J?rg.mpd"},
+      {"CharacterCutOff", 65001, "/a/b\xc3", "/a/b?"},
+  };
+#ifdef _WIN32
+  const std::vector<PathCase> windows = {
+      {"Windows1252AsItIs", 1252, "C:\\J\xf6rg\x80\x81.mpd", "C:\\J\xf6rg\x80\x81.mpd"},
+      {"CentralEuropeanUmlaut", 1250, "C:\\J\xf6rg.mpd", "C:\\J\xf6rg.mpd"},
+      {"CentralEuropeanLetterWindows1252Lacks", 1250, "C:\\\xb9.mpd", "C:\\?.mpd"},
+      {"CyrillicLetter", 1251, "C:\\\xc0.mpd", "C:\\?.mpd"},
+      {"CyrillicWord", 1251, "C:\\\xc7\xe0\xea\xeb\xe8\xed\xe0\xed\xe8\xff.mpd", "C:\\??????????.mpd"},
+      {"CyrillicEuroSign", 1251, "C:\\\x88.mpd", "C:\\\x80.mpd"},
+      {"JapaneseDoubleByte", 932, "C:\\\x93\xfa\x96\x7b.mpd", "C:\\??.mpd"},
+  };
+  cases.insert(cases.end(), windows.begin(), windows.end());
+#endif
+  return cases;
+}
+
+class PathInText : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PathInText, ShowsACharacterWindows1252LacksAsAQuestionMark) {
+  const auto& c = GetParam();
+#ifdef _WIN32
+  EXPECT_EQ(pathInText(c.path, c.codePage), c.shown);
+  const bool systemsCodePage = c.codePage == GetACP();
+#else
+  EXPECT_EQ(pathInText(c.path), c.shown);
+  const bool systemsCodePage = true;
+#endif
+  if (systemsCodePage) {
+    EXPECT_EQ(openErrorText(c.path, "x"), cp1252("Datei ") + c.shown + cp1252(" kann nicht geöffnet werden. x"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathInText, testing::ValuesIn(pathCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+TEST(PathInTextOnWindows, ReadsTheSystemsAnsiCodePage) {
+  EXPECT_EQ(pathInText("C:\\J\xc3\xb6rg\xd0\x97"), pathInText("C:\\J\xc3\xb6rg\xd0\x97", GetACP()));
+}
+#endif
 
 TEST(ErrorBox, AppendsADotWhenTheLastCharacterSortsAboveIt) {
   EXPECT_EQ(errorBoxText("Stream-Schreibfehler"), "Stream-Schreibfehler.");

@@ -88,26 +88,5 @@ TEST(ProgramTexts, MessageBoxesShowTheirTitleAndTextByTheirCharacters) {
   EXPECT_EQ(asked.answer, MessageAnswer::No);
 }
 
-TEST(ProgramTexts, AFileNameReadsInTheProgramsTextsByItsCharactersWhereWindows1252HasThem) {
-  const struct {
-    const char* name;
-    unsigned codePage;
-    std::string path;
-    std::string shown;
-  } cases[] = {
-      {"Windows-1252: as it is", 1252, "C:\\J\xf6rg\x80\x81.mpd", "C:\\J\xf6rg\x80\x81.mpd"},
-      {"UTF-8: umlauts and the euro sign", CP_UTF8, "C:\\J\xc3\xb6rg \xe2\x82\xac.mpd", "C:\\J\xf6rg \x80.mpd"},
-      {"UTF-8: a character Windows-1252 lacks", CP_UTF8, "C:\\\xe2\x98\x83.mpd", "C:\\\xe2\x98\x83.mpd"},
-      {"UTF-8: beyond the basic plane", CP_UTF8, "C:\\\xf0\x9f\x98\x80.mpd", "C:\\\xf0\x9f\x98\x80.mpd"},
-      {"UTF-8: bytes that are no UTF-8", CP_UTF8, "C:\\J\xf6rg.mpd", "C:\\J\xf6rg.mpd"},
-      {"Central European: an umlaut", 1250, "C:\\J\xf6rg.mpd", "C:\\J\xf6rg.mpd"},
-      {"Central European: a letter Windows-1252 lacks", 1250, "C:\\\xb9.mpd", "C:\\\xb9.mpd"},
-      {"Cyrillic: a letter Windows-1252 lacks", 1251, "C:\\\xc0.mpd", "C:\\\xc0.mpd"},
-      {"Cyrillic: the euro sign", 1251, "C:\\\x88.mpd", "C:\\\x80.mpd"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(pathInText(c.path, c.codePage), c.shown) << c.name;
-  EXPECT_EQ(pathInText("C:\\J\xc3\xb6rg"), pathInText("C:\\J\xc3\xb6rg", GetACP()));
-}
-
 }  // namespace
 }  // namespace kalvox::win32ui
