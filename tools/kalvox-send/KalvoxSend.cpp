@@ -4,10 +4,11 @@
 //
 // Exit status: 0 after sending (or with --which, a client found); 1 when no game client runs (the
 // notice goes to standard error); 2 for a wrong call, a text that cannot be typed (a character
-// Windows-1252 lacks, a control character such as a line break) or no window system to type
-// with; 3 when the line was not sent: the client did not take the leading Escape (nothing was
-// typed), the line did not reach it whole (it lost the focus, closed or hung midway; it was
-// dropped there with Escape instead of sent in part), or it did not take the Return key.
+// Windows-1252 lacks, on Windows the code page the lists are read in; a control character such
+// as a line break) or no window system to type with; 3 when the line was not sent: the client
+// did not take the leading Escape (nothing was typed), the line did not reach it whole (it lost
+// the focus, closed or hung midway; it was dropped there with Escape instead of sent in part), or
+// it did not take the Return key.
 
 #include <cstdio>
 #include <exception>
@@ -20,6 +21,13 @@
 #include "SendToUO.h"
 #include "StderrDialogs.h"
 #include "Win1252.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include "FileCodePage.h"
+#endif
 
 namespace kalvox {
 namespace {
@@ -45,8 +53,10 @@ std::string charactersWithoutByte(const std::string& utf8) {
   return missing;
 }
 
-// The argument as the Windows-1252 bytes the client is to get, or nothing after saying why not.
-std::optional<std::string> textFromArgument(const std::string& argument) {
+// The argument at the index as the Windows-1252 bytes the client is to get, or nothing after
+// saying why not.
+std::optional<std::string> textFromArgument(char** argv, int index) {
+  const std::string argument = argv[index];
   if (auto bytes = utf8ToWin1252(argument)) return bytes;
   const std::string missing = charactersWithoutByte(argument);
   // Printed as UTF-8 straight away: the offending characters have no Windows-1252 byte.
@@ -57,8 +67,47 @@ std::optional<std::string> textFromArgument(const std::string& argument) {
   return std::nullopt;
 }
 #else
-// Windows hands the argument over in the program's ANSI code page: its bytes are the text.
-std::optional<std::string> textFromArgument(const std::string& argument) { return argument; }
+// The characters of the text that the code page lacks, each as U+XXXX (the message's own code
+// page has none of them either).
+std::string charactersWithoutByte(const std::wstring& text, UINT codePage) {
+  std::string missing;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const bool pair = IS_HIGH_SURROGATE(text[pos]) && pos + 1 < text.size() && IS_LOW_SURROGATE(text[pos + 1]);
+    const std::wstring character = text.substr(pos, pair ? 2 : 1);
+    if (!win32ui::toCodePage(character, codePage)) {
+      const unsigned code = pair ? 0x10000u + ((character[0] - 0xD800u) << 10) + (character[1] - 0xDC00u) : character[0];
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X ", code);
+      missing += name;
+    }
+    pos += character.size();
+  }
+  return missing;
+}
+
+// The argument as the bytes the client is to get, in the code page the lists are read in (as
+// the entry dialog makes them from what is typed), or nothing after saying why not. It is read
+// from the wide command line: argv holds it converted to the ANSI code page, which on a UTF-8
+// system makes "ü" two bytes, and elsewhere puts a look-alike in place of a missing character.
+std::optional<std::string> textFromArgument(char**, int index) {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  const bool read = arguments != nullptr && index < count;
+  const std::wstring argument = read ? arguments[index] : L"";
+  LocalFree(arguments);
+  if (!read) {
+    printError(cp1252("kalvox-send: Die Befehlszeile lässt sich nicht lesen.\n"));
+    return std::nullopt;
+  }
+  const UINT codePage = win32ui::fileCodePage();
+  if (auto bytes = win32ui::toCodePage(argument, codePage)) return bytes;
+  const std::string allowed =
+      codePage == win32ui::kWindows1252 ? "aus Windows-1252" : "der Codepage " + std::to_string(codePage);
+  printError(cp1252("kalvox-send: Der Text enthält Zeichen, die Kalvox nicht tippen kann (nur Zeichen " + allowed +
+                    " gehen): ") +
+             charactersWithoutByte(argument, codePage) + "\n");
+  return std::nullopt;
+}
 #endif
 
 // A control byte would act in the client instead of being typed: a CR or LF from a pasted or
@@ -120,7 +169,7 @@ int main(int argc, char** argv) {
     return kRefused;
   }
   const bool askingWhich = std::string(argv[1]) == "--which";
-  const auto text = askingWhich ? std::optional<std::string>("") : textFromArgument(argv[1]);
+  const auto text = askingWhich ? std::optional<std::string>("") : textFromArgument(argv, 1);
   if (!text || !holdsNoControlByte(*text)) return kRefused;
   try {
     const auto windows = makePlatformWindowSystem();

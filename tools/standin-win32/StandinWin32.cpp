@@ -2,13 +2,15 @@
 // every key press of Escape and Return and every character it is handed, in the order they
 // arrive, so a test can read back what a sender typed.
 //
-//   standin-win32 --record FILE [--class NAME | --orion] [--title TEXT]
+//   standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode]
 //                 [--hang-after N] [--close-after N]
 //
 // The record file gets one line per event, written through at once:
 //   ready          the window exists
 //   key 27         WM_KEYDOWN of Escape (key 13: Return)
-//   char N         WM_CHAR with the byte N (0 to 255)
+//   char N         WM_CHAR with the byte N (0 to 255), or with --unicode the UTF-16 code unit N
+// --unicode registers the window class with RegisterClassW, as the SDL clients do: the system
+// then hands the window every character as UTF-16, converting one sent as a byte.
 // --hang-after N stops reading messages after the N-th character (a hung client);
 // --close-after N closes the window after the N-th character.
 
@@ -26,6 +28,7 @@ struct Settings {
   std::string recordPath;
   long hangAfter = -1;
   long closeAfter = -1;
+  bool unicode = false;
 };
 
 Settings settings;
@@ -39,7 +42,7 @@ void write(const std::string& line) {
 }
 
 void characterArrived(HWND window, WPARAM wParam) {
-  write("char " + std::to_string(static_cast<unsigned>(wParam & 0xFF)));
+  write("char " + std::to_string(static_cast<unsigned>(wParam & (settings.unicode ? 0xFFFF : 0xFF))));
   ++characters;
   if (characters == settings.hangAfter) {
     write("hanging");
@@ -60,7 +63,8 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return settings.unicode ? DefWindowProcW(window, message, wParam, lParam)
+                              : DefWindowProcA(window, message, wParam, lParam);
   }
 }
 
@@ -78,6 +82,8 @@ bool parse(int argc, char** argv) {
       settings.recordPath = argv[++i];
     } else if (option == "--hang-after" && hasValue) {
       settings.hangAfter = std::strtol(argv[++i], nullptr, 10);
+    } else if (option == "--unicode") {
+      settings.unicode = true;
     } else if (option == "--close-after" && hasValue) {
       settings.closeAfter = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -87,11 +93,43 @@ bool parse(int argc, char** argv) {
   return !settings.recordPath.empty();
 }
 
+HWND createAnsiWindow() {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = windowProcedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = settings.className.c_str();
+  if (!RegisterClassA(&windowClass)) return nullptr;
+  return CreateWindowExA(0, settings.className.c_str(), settings.title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                         100, 100, 400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+std::wstring wide(const std::string& text) {
+  std::wstring result(text.size(), L'\0');
+  result.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), static_cast<int>(result.size()))));
+  return result;
+}
+
+HWND createUnicodeWindow() {
+  const std::wstring className = wide(settings.className);
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = windowProcedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = className.c_str();
+  if (!RegisterClassW(&windowClass)) return nullptr;
+  return CreateWindowExW(0, className.c_str(), wide(settings.title).c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100,
+                         100, 400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!parse(argc, argv)) {
-    MessageBoxA(nullptr, "standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] "
+    MessageBoxA(nullptr, "standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode] "
                 "[--hang-after N] [--close-after N]", "standin-win32", MB_OK);
     return 2;
   }
@@ -99,23 +137,18 @@ int main(int argc, char** argv) {
                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
   if (record == INVALID_HANDLE_VALUE) return 1;
 
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = windowProcedure;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = settings.className.c_str();
-  if (!RegisterClassA(&windowClass)) return 1;
-  HWND window = CreateWindowExA(0, settings.className.c_str(), settings.title.c_str(),
-                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr,
-                                windowClass.hInstance, nullptr);
+  HWND window = settings.unicode ? createUnicodeWindow() : createAnsiWindow();
   if (window == nullptr) return 1;
   write("ready");
 
   // No TranslateMessage: the client takes a key press as a key, so Escape and Return must not
   // turn into characters of their own here; the characters come only from the sender.
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  if (settings.unicode) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  } else {
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  }
   CloseHandle(record);
   return 0;
 }

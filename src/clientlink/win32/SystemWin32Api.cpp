@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Win1252.h"
+#include "FileCodePage.h"
 
 namespace kalvox::win32 {
 namespace {
@@ -70,6 +71,19 @@ bool SystemWin32Api::sendMessageTimeout(Hwnd window, std::uint32_t message, std:
   // still keeps a client that really hangs from holding Kalvox up.
   DWORD_PTR result = 0;
   return ::SendMessageTimeoutA(toHwnd(window), message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+bool SystemWin32Api::sendMessageTimeoutW(Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+                                         std::intptr_t lParam, std::uint32_t timeoutMs) {
+  DWORD_PTR result = 0;  // SMTO_NORMAL for the reason given above
+  return ::SendMessageTimeoutW(toHwnd(window), message, wParam, lParam, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+bool SystemWin32Api::isWindowUnicode(Hwnd window) { return ::IsWindowUnicode(toHwnd(window)) != FALSE; }
+
+std::u16string SystemWin32Api::lineToUtf16(std::string_view line) {
+  const std::wstring text = win32ui::fromCodePage(line, win32ui::fileCodePage());
+  return std::u16string(text.begin(), text.end());
 }
 
 std::int16_t SystemWin32Api::getKeyState(int virtualKey) { return ::GetKeyState(virtualKey); }

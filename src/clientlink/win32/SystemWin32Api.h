@@ -20,6 +20,10 @@ class SystemWin32Api final : public Win32Api {
   Hwnd getFocus() override;
   bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                           std::uint32_t timeoutMs) override;
+  bool sendMessageTimeoutW(Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                           std::uint32_t timeoutMs) override;
+  bool isWindowUnicode(Hwnd window) override;
+  std::u16string lineToUtf16(std::string_view line) override;
   std::int16_t getKeyState(int virtualKey) override;
   Hwnd getForegroundWindow() override;
   int getWindowText(Hwnd window, char* buffer, int count) override;

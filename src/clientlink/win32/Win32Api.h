@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <vector>
+#include <string_view>
 
 namespace kalvox::win32 {
 
@@ -55,6 +56,14 @@ class Win32Api {
   // not (hung, too slow, or no window).
   virtual bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam,
                                   std::intptr_t lParam, std::uint32_t timeoutMs) = 0;
+  // SendMessageTimeoutW, as sendMessageTimeout: the way to hand a Unicode window a character
+  // as itself.
+  virtual bool sendMessageTimeoutW(Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+                                   std::intptr_t lParam, std::uint32_t timeoutMs) = 0;
+  // IsWindowUnicode: whether the window's procedure takes characters as UTF-16.
+  virtual bool isWindowUnicode(Hwnd window) = 0;
+  // The bytes of a line, in the code page the lists are read in, as UTF-16 code units.
+  virtual std::u16string lineToUtf16(std::string_view line) = 0;
   // GetKeyState.
   virtual std::int16_t getKeyState(int virtualKey) = 0;
   // GetForegroundWindow.

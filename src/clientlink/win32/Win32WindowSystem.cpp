@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace kalvox::win32 {
 
@@ -122,12 +123,18 @@ bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view tex
   if (target != self && !api_->attachThreadInput(self, target, true)) return false;
   api_->setFocus(window);
   const Hwnd focus = api_->getFocus();
+  // A character sent to a Unicode window (the SDL clients') as a byte is converted through the
+  // ANSI code page, which on a UTF-8 system makes every byte above 127 a U+FFFD: such a window
+  // gets the line's characters as UTF-16 instead. An ANSI window (the classic client's) gets the
+  // bytes themselves.
+  const bool unicode = api_->isWindowUnicode(focus);
   bool every = true;
-  for (const char character : text) {
-    // The byte as an unsigned value; lParam 1 is a repeat count of 1. A character the client
-    // did not handle in time ends the text: one sent after it could overtake it.
-    const auto byte = static_cast<unsigned char>(character);
-    if (!api_->sendMessageTimeout(focus, kWmChar, byte, 1, waits_.characterMs)) {
+  for (const std::uintptr_t character : characterCodes(text, unicode)) {
+    // lParam 1 is a repeat count of 1. A character the client did not handle in time ends the
+    // text: one sent after it could overtake it.
+    const bool handled = unicode ? api_->sendMessageTimeoutW(focus, kWmChar, character, 1, waits_.characterMs)
+                                 : api_->sendMessageTimeout(focus, kWmChar, character, 1, waits_.characterMs);
+    if (!handled) {
       every = false;
       unanswering_ = target;
       break;
@@ -138,6 +145,16 @@ bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view tex
 }
 
 void Win32WindowSystem::beginSend() { unanswering_ = 0; }
+
+std::vector<std::uintptr_t> Win32WindowSystem::characterCodes(std::string_view text, bool unicode) {
+  std::vector<std::uintptr_t> codes;
+  if (unicode) {
+    for (const char16_t unit : api_->lineToUtf16(text)) codes.push_back(unit);
+  } else {
+    for (const char byte : text) codes.push_back(static_cast<unsigned char>(byte));  // not sign-extended
+  }
+  return codes;
+}
 
 std::string Win32WindowSystem::titleOf(Hwnd window) {
   std::array<char, kTitleBuffer> buffer{};

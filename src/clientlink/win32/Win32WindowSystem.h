@@ -1,11 +1,13 @@
 #pragma once
 // The client link on Windows: finds the client by window class, brings it to the front, presses
-// keys through the input stream and hands characters to the focused window as WM_CHAR messages.
+// keys through the input stream and hands characters to the focused window as WM_CHAR messages
+// (bytes to an ANSI window, UTF-16 to a Unicode one).
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Win32Api.h"
 #include "WindowSystem.h"
@@ -59,6 +61,9 @@ class Win32WindowSystem final : public WindowSystem {
   // Class, title and program; programs holds the programs of the processes asked so far, as
   // many windows share one.
   TopLevelWindow describe(Hwnd window, std::map<std::uint32_t, std::string>& programs);
+  // The wParam of each WM_CHAR for the text: its UTF-16 code units for a Unicode window, its
+  // bytes for an ANSI one.
+  std::vector<std::uintptr_t> characterCodes(std::string_view text, bool unicode);
 
   std::unique_ptr<Win32Api> api_;
   Waits waits_;

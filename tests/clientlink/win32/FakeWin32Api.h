@@ -11,9 +11,11 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "Win1252.h"
 #include "Win32Api.h"
 
 namespace kalvox::win32::test {
@@ -30,6 +32,8 @@ class FakeWin32Api : public Win32Api {
   std::map<std::uint32_t, std::string> programs;  // the program of each process
   std::map<Hwnd, std::uint32_t> processOf;
   std::vector<Hwnd> zOrder;              // the windows EnumWindows lists, topmost first
+  std::set<Hwnd> unicodeWindows;       // windows whose procedure takes UTF-16 (RegisterClassW)
+  bool ansiCodePageIsUtf8 = false;     // the system's ANSI code page: 1252, or UTF-8
   bool attachSucceeds = true;
   bool clientReadsKeys = true;         // false: the thread in front never reads its queue
   int frontAfterSleeps = 0;            // -1: a window asked to come to the front never does
@@ -97,15 +101,22 @@ class FakeWin32Api : public Win32Api {
   }
   bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                           std::uint32_t timeoutMs) override {
-    log("send " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
-        std::to_string(lParam) + " " + std::to_string(timeoutMs));
-    if (window == 0 || messagesHandled == 0) {
-      now += window == 0 ? 0 : timeoutMs;
-      return false;
-    }
-    if (messagesHandled > 0) --messagesHandled;
-    if (message == kWmChar) received.push_back("char " + std::to_string(wParam));
-    return true;
+    return deliver("send ", window, message, wParam, lParam, timeoutMs, false);
+  }
+  bool sendMessageTimeoutW(Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                           std::uint32_t timeoutMs) override {
+    return deliver("sendW ", window, message, wParam, lParam, timeoutMs, true);
+  }
+  bool isWindowUnicode(Hwnd window) override {
+    const bool unicode = unicodeWindows.contains(window);
+    log("unicode " + std::to_string(window) + " -> " + std::to_string(unicode));
+    return unicode;
+  }
+  // The lists are read in Windows-1252 under both code pages modelled.
+  std::u16string lineToUtf16(std::string_view line) override {
+    std::u16string text;
+    for (const char byte : line) text += static_cast<char16_t>(win1252ToUnicode(static_cast<unsigned char>(byte)));
+    return text;
   }
   std::int16_t getKeyState(int virtualKey) override {
     const bool shared = attachedTo_ != 0 && attachedTo_ == threadOf[foreground];
@@ -192,6 +203,29 @@ class FakeWin32Api : public Win32Api {
  private:
   void log(std::string call) { calls.push_back(std::move(call)); }
   static bool isPress(const std::string& input) { return input.starts_with("press"); }
+  bool deliver(const std::string& call, Hwnd window, std::uint32_t message, std::uintptr_t wParam,
+               std::intptr_t lParam, std::uint32_t timeoutMs, bool wide) {
+    log(call + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+        std::to_string(lParam) + " " + std::to_string(timeoutMs));
+    if (window == 0 || messagesHandled == 0) {
+      now += window == 0 ? 0 : timeoutMs;
+      return false;
+    }
+    if (messagesHandled > 0) --messagesHandled;
+    if (message == kWmChar) received.push_back("char " + std::to_string(asReceived(window, wParam, wide)));
+    return true;
+  }
+  // The character as the window's procedure gets it.
+  std::uintptr_t asReceived(Hwnd window, std::uintptr_t character, bool wide) const {
+    const bool unicode = unicodeWindows.contains(window);
+    if (wide == unicode) return character;
+    if (unicode) {  // a byte, made UTF-16 through the ANSI code page
+      if (character < 0x80) return character;
+      return ansiCodePageIsUtf8 ? 0xFFFD : win1252ToUnicode(static_cast<unsigned char>(character));
+    }
+    if (character < 0x80) return character;  // UTF-16, made a byte through the ANSI code page
+    return ansiCodePageIsUtf8 ? '?' : unicodeToWin1252(static_cast<char32_t>(character)).value_or('?');
+  }
   void readOneKeyEvent() {
     const bool heldBack = attachedTo_ != 0 && !ownInput.empty();
     if (!clientReadsKeys || messagesHandled == 0 || heldBack || queue_.empty()) return;

@@ -1,14 +1,17 @@
 // End to end on Windows (run under Wine): the real send sequence and Win32 layer type into the
 // stand-in client, whose record must show the Escape key, the character 27, the text and the
-// Return key, in this order, every time.
+// Return key, in this order, every time. The character tests run once more under the UTF-8 ANSI
+// code page (see CMakeLists.txt).
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -21,6 +24,7 @@
 #include "SendToUO.h"
 #include "TempDir.h"
 #include "ToolPaths.h"
+#include "Win1252.h"
 
 namespace kalvox {
 namespace {
@@ -37,29 +41,37 @@ std::string windowsPath(std::string path) {
 
 // One argument as the C runtime splits a command line: quoted, with its quotes and the
 // backslashes before them escaped.
-std::string quoted(const std::string& argument) {
-  std::string result = "\"";
+std::wstring quoted(const std::wstring& argument) {
+  std::wstring result = L"\"";
   std::size_t backslashes = 0;
-  for (char c : argument) {
-    if (c == '\\') {
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
       ++backslashes;
       continue;
     }
-    result.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    result.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
     backslashes = 0;
     result += c;
   }
-  result.append(backslashes * 2, '\\');
-  return result + "\"";
+  result.append(backslashes * 2, L'\\');
+  return result + L"\"";
+}
+
+// Windows-1252 bytes, the test's lines and paths, as the characters they stand for.
+std::wstring characters(const std::string& bytes) {
+  std::wstring text;
+  for (const unsigned char byte : bytes) text += static_cast<wchar_t>(win1252ToUnicode(byte));
+  return text;
 }
 
 class Process {
  public:
-  // Starts the program; standard error goes to errorFile when one is given.
-  Process(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile = {}) {
-    std::string commandLine = quoted(program);
-    for (const auto& argument : arguments) commandLine += " " + quoted(argument);
-    STARTUPINFOA startup{};
+  // Starts the program; standard error goes to errorFile when one is given. The arguments go to
+  // it as characters whatever the ANSI code page, as from a shell or a hotkey tool.
+  Process(const std::string& program, const std::vector<std::wstring>& arguments, const std::string& errorFile = {}) {
+    std::wstring commandLine = quoted(characters(program));
+    for (const auto& argument : arguments) commandLine += L" " + quoted(argument);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     HANDLE error = nullptr;
     if (!errorFile.empty()) {
@@ -71,10 +83,13 @@ class Process {
       startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
       startup.hStdError = error;
     }
-    started_ = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, error != nullptr, 0, nullptr, nullptr,
+    started_ = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, error != nullptr, 0, nullptr, nullptr,
                               &startup, &info_) != 0;
     if (error != nullptr) CloseHandle(error);
   }
+  // The arguments as Windows-1252 bytes.
+  Process(const std::string& program, const std::vector<std::string>& arguments, const std::string& errorFile = {})
+      : Process(program, wide(arguments), errorFile) {}
   ~Process() {
     if (!started_) return;
     if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
@@ -107,6 +122,12 @@ class Process {
   }
 
  private:
+  static std::vector<std::wstring> wide(const std::vector<std::string>& arguments) {
+    std::vector<std::wstring> result;
+    for (const auto& argument : arguments) result.push_back(characters(argument));
+    return result;
+  }
+
   PROCESS_INFORMATION info_{};
   bool started_ = false;
 };
@@ -421,6 +442,78 @@ TEST_F(UnderWine, AClientClosingInTheMiddleOfALineEndsTheLine) {
   send("abcdefgh");
   EXPECT_EQ(client->exitCode(10000), 0);
   EXPECT_EQ(nextRecorded(0), (Lines{"key 27", "char 27", "char 97", "char 98", "char 99"}));  // and no more
+}
+
+// The run under another code page says which one it set up, so a set-up that did not take fails
+// rather than testing the usual code page twice.
+TEST(CodePage, RunsUnderTheAnsiCodePageItWasStartedFor) {
+  const char* expected = std::getenv("KALVOX_EXPECTED_ANSI_CODE_PAGE");
+  EXPECT_EQ(GetACP(), expected ? static_cast<UINT>(std::atoi(expected)) : 1252u);
+}
+
+// The classic client's window is an ANSI window, the SDL clients' (ClassicUO, TazUO) Unicode
+// windows.
+enum class ClientWindow { Ansi, Unicode };
+void PrintTo(ClientWindow window, std::ostream* out) { *out << (window == ClientWindow::Ansi ? "Ansi" : "Unicode"); }
+
+// An ANSI window takes a line's bytes, a Unicode window the characters they stand for in the
+// code page the lists are read in: Windows-1252 under both code pages the tests run under.
+Lines expectedFor(const std::string& text, ClientWindow window) {
+  Lines lines = expectedFor(text);
+  if (window == ClientWindow::Unicode) {
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+      lines[i] = "char " + std::to_string(win1252ToUnicode(static_cast<unsigned char>(text[i - 2])));
+    }
+  }
+  return lines;
+}
+
+// Where a long record differs from what was expected: empty when it does not.
+std::string differences(const Lines& got, const Lines& expected) {
+  std::string found;
+  for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    const std::string gotLine = i < got.size() ? got[i] : "(nothing)";
+    const std::string expectedLine = i < expected.size() ? expected[i] : "(nothing)";
+    if (gotLine != expectedLine) found += "line " + std::to_string(i) + ": " + gotLine + " for " + expectedLine + "\n";
+  }
+  return found;
+}
+
+class Characters : public UnderWine, public testing::WithParamInterface<ClientWindow> {};
+
+TEST_P(Characters, EveryPrintableWindows1252CharacterArrivesAsItselfFromKalvoxAndFromKalvoxSend) {
+  auto client = startClient(GetParam() == ClientWindow::Unicode ? Lines{"--unicode"} : Lines{});
+  ASSERT_EQ(IsWindowUnicode(FindWindowA("Ultima Online", nullptr)) != FALSE, GetParam() == ClientWindow::Unicode);
+  // An ANSI window on a UTF-8 system gets each character through that code page, in which no
+  // single byte above 127 is one: the system hands the window something else (Wine: "~"), as it
+  // did before Unicode windows got characters of their own. It is typed ASCII there.
+  std::string line = printableWindows1252();
+  if (GetParam() == ClientWindow::Ansi && GetACP() == CP_UTF8) line.erase(line.find('\x80'));
+  const Lines expected = expectedFor(line, GetParam());
+  send(line);
+  EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "the main window's send";
+  const std::string errors = dir.file("errors.txt");
+  ASSERT_TRUE(mainWindow.comeToFront());
+  Process sender(windowsPath(KALVOX_SEND_PATH), {line}, errors);
+  EXPECT_EQ(sender.exitCode(30000), 0) << readFile(errors);
+  EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "kalvox-send";
+}
+
+INSTANTIATE_TEST_SUITE_P(Client, Characters, testing::Values(ClientWindow::Ansi, ClientWindow::Unicode),
+                         [](const testing::TestParamInfo<ClientWindow>& info) {
+                           return info.param == ClientWindow::Ansi ? "AnsiWindow" : "UnicodeWindow";
+                         });
+
+// Neither a look-alike ("a" for "ā") nor a question mark goes out in place of a character the
+// lists' code page lacks: the line is refused, and the message names the characters.
+TEST_F(UnderWine, KalvoxSendRefusesCharactersTheListsCodePageLacks) {
+  auto client = startClient({"--unicode"});
+  const std::string errors = dir.file("errors.txt");
+  ASSERT_TRUE(mainWindow.comeToFront());
+  Process sender(windowsPath(KALVOX_SEND_PATH), std::vector<std::wstring>{L"Gr\u00FC\u00DFe \u0101 \U0001F600"}, errors);
+  EXPECT_EQ(sender.exitCode(30000), 2);
+  EXPECT_NE(readFile(errors).find("U+0101 U+1F600"), std::string::npos) << readFile(errors);
+  EXPECT_EQ(nextRecorded(0), Lines{});
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "FakeWin32Api.h"
+#include "PrintableText.h"
 #include "ScriptedDialogs.h"
 #include "SendToUO.h"
+#include "Win1252.h"
 #include "Win32WindowSystem.h"
 
 namespace kalvox::win32 {
@@ -37,6 +39,34 @@ TEST_F(Win32Layer, TypingAttachesFocusesSendsEveryByteUnsignedToTheFocusAndDetac
                    "detach 1 2"}));
 }
 
+// The SDL clients' windows are Unicode windows, the classic client's an ANSI one; with "Use
+// Unicode UTF-8 for worldwide language support" the ANSI code page is UTF-8, where a byte above
+// 127 sent to a Unicode window would arrive as U+FFFD.
+TEST_F(Win32Layer, EveryCharacterArrivesAsItselfInAnsiAndUnicodeWindowsUnderEitherCodePage) {
+  struct Case {
+    const char* name;
+    bool unicodeWindow;
+    bool ansiCodePageIsUtf8;
+  };
+  const std::string line = "\x1b" + kalvox::test::printableWindows1252();
+  for (const Case c : {Case{"ANSI window, code page 1252", false, false}, Case{"ANSI window, UTF-8", false, true},
+                       Case{"Unicode window, code page 1252", true, false}, Case{"Unicode window, UTF-8", true, true}}) {
+    SCOPED_TRACE(c.name);
+    api->unicodeWindows = c.unicodeWindow ? std::set<Hwnd>{8} : std::set<Hwnd>{};
+    api->ansiCodePageIsUtf8 = c.ansiCodePageIsUtf8;
+    api->received.clear();
+    api->calls.clear();
+    EXPECT_TRUE(windows->typeIntoWindow(7, line));
+    Calls expected;
+    for (const unsigned char byte : line) {
+      expected.push_back("char " + std::to_string(c.unicodeWindow ? win1252ToUnicode(byte) : byte));
+    }
+    EXPECT_EQ(api->received, expected);
+    // Asked of the window that takes the characters, the focus, not of the top-level window.
+    EXPECT_EQ(api->callsStartingWith({"unicode"}), Calls{c.unicodeWindow ? "unicode 8 -> 1" : "unicode 8 -> 0"});
+  }
+}
+
 TEST_F(Win32Layer, AFailedAttachSendsNothingAndDoesNotDetach) {
   api->attachSucceeds = false;
   EXPECT_FALSE(windows->typeIntoWindow(7, "Hallo"));
@@ -61,6 +91,15 @@ TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
   EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
   EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
             (Calls{"send 8 258 97 1 300", "send 8 258 98 1 300", "send 8 258 99 1 300", "detach 1 2"}));
+  // The same for a Unicode window.
+  api->unicodeWindows = {8};
+  api->messagesHandled = 1;
+  api->received.clear();
+  api->calls.clear();
+  EXPECT_FALSE(windows->typeIntoWindow(7, "\xE4\x80x"));
+  EXPECT_EQ(api->received, (Calls{"char 228"}));
+  EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
+            (Calls{"sendW 8 258 228 1 300", "sendW 8 258 8364 1 300", "detach 1 2"}));
 }
 
 TEST_F(Win32Layer, KeyPressIsTwoRecordsDownThenUpWithEveryOtherField0) {

@@ -1,13 +1,14 @@
 #pragma once
-// The code pages of the program's bytes on Windows, and the conversions the windows show them by.
+// The code pages of the program's bytes on Windows, and the conversions by which the windows show
+// them and the client link types them.
 //
 // The program's own texts (captions, hints, messages) are Windows-1252 bytes on every system.
 // File names are bytes in the system's ANSI code page (the ANSI file calls take and give them so).
 // Macro file lines are bytes in that code page too, except where it is UTF-8 ("Use Unicode UTF-8
 // for worldwide language support"), which has no single byte for "ü" and refuses the flags that
 // detect a missing character: lines then are Windows-1252 bytes, as the program's texts are.
-// The ANSI calls of user32 (message boxes, window texts) read bytes in the ANSI code page, so the
-// program's texts go to them as wide text.
+// The ANSI calls of user32 (message boxes, window texts, characters sent to a Unicode window)
+// read bytes in the ANSI code page, so the program's texts and lines go out as wide text.
 
 #include <windows.h>
 
