@@ -91,7 +91,8 @@ TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
   EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
   EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
             (Calls{"send 8 258 97 1 300", "send 8 258 98 1 300", "send 8 258 99 1 300", "detach 1 2"}));
-  // The same for a Unicode window.
+  // The same for a Unicode window, in a new send (the one above gave up on the client).
+  windows->beginSend();
   api->unicodeWindows = {8};
   api->messagesHandled = 1;
   api->received.clear();
