@@ -9,6 +9,7 @@
 #include "Focus.h"
 #include "ForegroundWatch.h"
 #include "PingFence.h"
+#include "PropertyBatch.h"
 #include "SpareKeyBindings.h"
 #include "TopLevelWindows.h"
 #include "WindowDescription.h"
@@ -51,7 +52,8 @@ struct X11WindowSystem::State {
         bindings(connection.display(), timing.remapSettle,
                  timing.pingFence ? x11::SpareKeyBindings::Confirmation{&fence, timing.pingAnswerLimit}
                                   : x11::SpareKeyBindings::Confirmation{}),
-        typist(connection.display(), bindings) {}
+        typist(connection.display(), bindings),
+        batch(connection.display()) {}
 
   x11::Connection connection;
   X11Timing timing;
@@ -59,6 +61,9 @@ struct X11WindowSystem::State {
   x11::PingFence fence;
   x11::SpareKeyBindings bindings;
   x11::XTestTypist typist;
+  // Reads the properties of many windows in one round trip: the watch asks every tick.
+  x11::PropertyBatch batch;
+  x11::LastFront lastFront;
   // The window last brought to the front, which the keys go to; None when it did not come.
   Window fronted = None;
   // A window the window manager refused to bring to the front during this send: it is not asked
@@ -128,23 +133,23 @@ std::string X11WindowSystem::foregroundTitle() {
 std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
-  std::map<long, std::string> programs;
-  std::vector<TopLevelWindow> windows;
-  for (const Window window : x11::clientWindowsTopmostFirst(display)) {
-    windows.push_back(x11::describeWindow(display, window, programs));
-  }
-  return windows;
+  x11::ProgramsByProcess programs;
+  return x11::describeWindows(display, state_->batch, x11::clientWindowsTopmostFirst(display, state_->batch), programs);
 }
 
 TopLevelWindow X11WindowSystem::foregroundWindow() {
   Display* display = state_->connection.display();
-  x11::ErrorTrap trap(display);
-  const Window window = x11::foregroundWindow(display);
-  if (window == None) return {};
-  std::map<long, std::string> programs;
-  TopLevelWindow described = x11::describeWindow(display, window, programs);
-  described.title = asReadByTheWatch(std::move(described.title));
-  return described;
+  // Under a window manager one round trip, without Xlib's (or its error trap's).
+  auto described = x11::describeActiveWindow(display, state_->batch, state_->lastFront);
+  if (!described) {
+    x11::ProgramsByProcess programs;
+    x11::ErrorTrap trap(display);
+    const Window window = x11::foregroundWindow(display);
+    if (window == None) return {};
+    described = x11::describeWindow(display, window, programs);
+  }
+  described->title = asReadByTheWatch(std::move(described->title));
+  return *described;
 }
 
 bool X11WindowSystem::waylandSession() const { return state_->wayland; }
