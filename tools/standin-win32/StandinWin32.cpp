@@ -3,7 +3,7 @@
 // arrive, so a test can read back what a sender typed.
 //
 //   standin-win32 --record FILE [--class NAME | --orion] [--title TEXT]
-//                 [--hang-after N] [--close-after N]
+//                 [--hang-after N] [--close-after N] [--translate]
 //
 // The record file gets one line per event, written through at once:
 //   ready          the window exists
@@ -11,6 +11,9 @@
 //   char N         WM_CHAR with the byte N (0 to 255)
 // --hang-after N stops reading messages after the N-th character (a hung client);
 // --close-after N closes the window after the N-th character.
+// --translate turns key presses into characters (TranslateMessage), as a client does that reads
+// the keyboard: for keys typed through the X server into Wine, whose characters come only so.
+// Escape and Return then also arrive as the characters 27 and 13.
 
 #include <windows.h>
 
@@ -26,6 +29,7 @@ struct Settings {
   std::string recordPath;
   long hangAfter = -1;
   long closeAfter = -1;
+  bool translate = false;
 };
 
 Settings settings;
@@ -78,6 +82,8 @@ bool parse(int argc, char** argv) {
       settings.recordPath = argv[++i];
     } else if (option == "--hang-after" && hasValue) {
       settings.hangAfter = std::strtol(argv[++i], nullptr, 10);
+    } else if (option == "--translate") {
+      settings.translate = true;
     } else if (option == "--close-after" && hasValue) {
       settings.closeAfter = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -92,7 +98,7 @@ bool parse(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!parse(argc, argv)) {
     MessageBoxA(nullptr, "standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] "
-                "[--hang-after N] [--close-after N]", "standin-win32", MB_OK);
+                "[--hang-after N] [--close-after N] [--translate]", "standin-win32", MB_OK);
     return 2;
   }
   record = CreateFileA(settings.recordPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -112,10 +118,13 @@ int main(int argc, char** argv) {
   if (window == nullptr) return 1;
   write("ready");
 
-  // No TranslateMessage: the client takes a key press as a key, so Escape and Return must not
-  // turn into characters of their own here; the characters come only from the sender.
+  // Without --translate the client takes a key press as a key, so Escape and Return do not turn
+  // into characters of their own; the characters come only from the sender.
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (settings.translate) TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
   CloseHandle(record);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "X11WindowSystem.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include "Focus.h"
 #include "ForegroundWatch.h"
 #include "PingFence.h"
+#include "ProcessProgram.h"
 #include "PropertyBatch.h"
 #include "SpareKeyBindings.h"
 #include "TopLevelWindows.h"
@@ -40,6 +43,11 @@ bool inWaylandSession() {
 std::string asReadByTheWatch(std::string title) {
   title.resize(std::min({title.find('\0'), title.size(), kTitleLimit}));
   return title;
+}
+
+bool windowRunsUnderWine(Display* display, Window window) {
+  const auto pid = x11::readCardinals(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL);
+  return !pid.empty() && x11::runsUnderWine(static_cast<long>(pid[0]));
 }
 
 }  // namespace
@@ -118,6 +126,7 @@ bool X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text)
   x11::ErrorTrap trap(display);
   if (!state_->front(window)) return false;
   state_->fence.target(window);
+  state_->bindings.forWine(windowRunsUnderWine(display, window));
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
   return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
 }
