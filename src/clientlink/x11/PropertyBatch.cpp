@@ -64,6 +64,9 @@ std::optional<std::vector<PropertyValue>> PropertyBatch::read(const std::vector<
     }
     std::free(reply);
   }
+  // Nothing is asked of this connection but every client gets the notices of keyboard map
+  // changes; XCB keeps what it read of them until they are taken.
+  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(xcb)) std::free(event);
   if (xcb_connection_has_error(xcb)) {  // the server went away: Xlib will say so
     connection_.reset();
     failed_ = true;
