@@ -1,14 +1,17 @@
 // Starts a window program on $DISPLAY (an X server with a black root window and no window
 // manager) and measures it from outside, the same way for any program:
 //
-//   kalvox-window-probe [--idle SECONDS] -- PROGRAM [ARGS...]
+//   kalvox-window-probe [--idle SECONDS] [--windows N] -- PROGRAM [ARGS...]
 //
 // paint_ms          from the start of the process until its first top-level window is mapped
 //                   and shows painted pixels (anything but the black root behind it)
 // rss_kib           its resident memory half a second later
 // idle_cpu_percent  with --idle: the processor time it used over that many seconds of
 //                   waiting, as a percentage of one core
-// The program is stopped afterwards.
+// --windows N opens that many plain windows of another program first (each with a class, a
+// title and a PID; bench/ManyWindows.h) and, before the idle time, puts the last of them in
+// front, as when the player works in another program. The X server may then run a window
+// manager. The program is stopped afterwards.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,6 +28,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "ManyWindows.h"
 
 namespace {
 
@@ -86,6 +91,7 @@ bool showsPixels(Display* display, Window window) {
 
 int main(int argc, char** argv) {
   double idleSeconds = 0;
+  int windowCount = 0;
   int first = 1;
   for (; first < argc; ++first) {
     const std::string arg = argv[first];
@@ -94,9 +100,10 @@ int main(int argc, char** argv) {
       break;
     }
     if (arg == "--idle" && first + 1 < argc) idleSeconds = std::atof(argv[++first]);
+    if (arg == "--windows" && first + 1 < argc) windowCount = std::atoi(argv[++first]);
   }
   if (first >= argc) {
-    std::fprintf(stderr, "usage: kalvox-window-probe [--idle SECONDS] -- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr, "usage: kalvox-window-probe [--idle SECONDS] [--windows N] -- PROGRAM [ARGS...]\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -104,6 +111,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kalvox-window-probe: no X server\n");
     return 1;
   }
+  const auto others = kalvox::bench::openManyWindows(display, windowCount);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
 
@@ -137,6 +145,10 @@ int main(int argc, char** argv) {
   const double paintMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   std::this_thread::sleep_for(500ms);
   std::printf("paint_ms=%.1f rss_kib=%ld", paintMs, residentKib(child));
+  if (!others.empty() && !kalvox::bench::putInFront(display, others.back())) {
+    std::fprintf(stderr, "kalvox-window-probe: the other window did not come to the front\n");
+    return stop(1);
+  }
   if (idleSeconds > 0) {
     const double before = cpuSeconds(child);
     const auto idleStart = Clock::now();

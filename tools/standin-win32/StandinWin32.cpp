@@ -3,7 +3,7 @@
 // arrive, so a test can read back what a sender typed.
 //
 //   standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode]
-//                 [--hang-after N] [--close-after N]
+//                 [--hang-after N] [--close-after N] [--translate]
 //
 // The record file gets one line per event, written through at once:
 //   ready          the window exists
@@ -13,6 +13,9 @@
 // then hands the window every character as UTF-16, converting one sent as a byte.
 // --hang-after N stops reading messages after the N-th character (a hung client);
 // --close-after N closes the window after the N-th character.
+// --translate turns key presses into characters (TranslateMessage), as a client does that reads
+// the keyboard: for keys typed through the X server into Wine, whose characters come only so.
+// Escape and Return then also arrive as the characters 27 and 13.
 
 #include <windows.h>
 
@@ -29,6 +32,7 @@ struct Settings {
   long hangAfter = -1;
   long closeAfter = -1;
   bool unicode = false;
+  bool translate = false;
 };
 
 Settings settings;
@@ -84,6 +88,8 @@ bool parse(int argc, char** argv) {
       settings.hangAfter = std::strtol(argv[++i], nullptr, 10);
     } else if (option == "--unicode") {
       settings.unicode = true;
+    } else if (option == "--translate") {
+      settings.translate = true;
     } else if (option == "--close-after" && hasValue) {
       settings.closeAfter = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -130,7 +136,7 @@ HWND createUnicodeWindow() {
 int main(int argc, char** argv) {
   if (!parse(argc, argv)) {
     MessageBoxA(nullptr, "standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode] "
-                "[--hang-after N] [--close-after N]", "standin-win32", MB_OK);
+                "[--hang-after N] [--close-after N] [--translate]", "standin-win32", MB_OK);
     return 2;
   }
   record = CreateFileA(settings.recordPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -141,13 +147,19 @@ int main(int argc, char** argv) {
   if (window == nullptr) return 1;
   write("ready");
 
-  // No TranslateMessage: the client takes a key press as a key, so Escape and Return must not
-  // turn into characters of their own here; the characters come only from the sender.
+  // Without --translate the client takes a key press as a key, so Escape and Return do not turn
+  // into characters of their own; the characters come only from the sender.
   MSG message;
   if (settings.unicode) {
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (settings.translate) TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
   } else {
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+      if (settings.translate) TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
   }
   CloseHandle(record);
   return 0;

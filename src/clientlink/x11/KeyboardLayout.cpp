@@ -3,8 +3,11 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "Win1252Keysyms.h"
 
@@ -67,6 +70,18 @@ int levelFor(const XkbKeyTypeRec& type, unsigned modifiers) {
   return 0;
 }
 
+// Whether the key sits in the block of letters, digits and signs every PC keyboard has, by its
+// XKB name. Programs that keep their own keyboard tables (Wine does, for the Windows programs
+// it runs) know those keys; a character bound to another key, such as the "(" of a keypad
+// key that some maps carry, reaches them as an unknown key without a character.
+bool inMainBlock(XkbDescPtr xkb, KeyCode keycode) {
+  if (xkb->names == nullptr || xkb->names->keys == nullptr) return true;  // nothing to tell them apart
+  const std::string_view name(xkb->names->keys[keycode].name, strnlen(xkb->names->keys[keycode].name, XkbKeyNameLength));
+  if (name == "TLDE" || name == "BKSL" || name == "LSGT" || name == "SPCE") return true;
+  return name.size() == 4 && name[0] == 'A' && (name[1] == 'E' || name[1] == 'D' || name[1] == 'C' || name[1] == 'B') &&
+         std::isdigit(static_cast<unsigned char>(name[2])) && std::isdigit(static_cast<unsigned char>(name[3]));
+}
+
 struct XkbFree {
   void operator()(XkbDescPtr xkb) const { XkbFreeKeyboard(xkb, 0, True); }
 };
@@ -85,23 +100,28 @@ KeyboardLayout KeyboardLayout::read(Display* display, const std::set<KeyCode>& l
   layout.level3Key_ = modifierKeys.level3;
   const unsigned lockedMods = state.locked_mods & ~LockMask;
 
-  // Fewer held modifiers win: every key is tried bare before any is tried with Shift.
-  for (unsigned held : {0u, 1u, 2u, 3u}) {
-    if ((held & kHoldShift) && modifierKeys.shift == 0) continue;
-    if ((held & kHoldLevel3) && modifierKeys.level3 == 0) continue;
-    const unsigned mods = lockedMods | ((held & kHoldShift) ? ShiftMask : 0) |
-                          ((held & kHoldLevel3) ? modifierKeys.level3Mask : 0);
-    for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
-      const auto key = static_cast<KeyCode>(keycode);
-      if (XkbKeyNumGroups(xkb.get(), key) == 0 || modifierKeys.all.contains(key) || leaveOut.contains(key)) {
-        continue;
+  XkbGetNames(display, XkbKeyNamesMask, xkb.get());
+  // Keys of the main block win, then fewer held modifiers: every key is tried bare before any is
+  // tried with Shift.
+  for (const bool mainBlock : {true, false}) {
+    for (unsigned held : {0u, 1u, 2u, 3u}) {
+      if ((held & kHoldShift) && modifierKeys.shift == 0) continue;
+      if ((held & kHoldLevel3) && modifierKeys.level3 == 0) continue;
+      const unsigned mods = lockedMods | ((held & kHoldShift) ? ShiftMask : 0) |
+                            ((held & kHoldLevel3) ? modifierKeys.level3Mask : 0);
+      for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
+        const auto key = static_cast<KeyCode>(keycode);
+        if (XkbKeyNumGroups(xkb.get(), key) == 0 || modifierKeys.all.contains(key) || leaveOut.contains(key) ||
+            inMainBlock(xkb.get(), key) != mainBlock) {
+          continue;
+        }
+        const int group = effectiveGroup(xkb.get(), key, state.group);
+        const XkbKeyTypeRec& type = *XkbKeyKeyType(xkb.get(), key, group);
+        const int level = levelFor(type, mods);
+        if (level >= XkbKeyGroupWidth(xkb.get(), key, group)) continue;
+        const auto byte = byteForKeysym(XkbKeySymEntry(xkb.get(), key, level, group));
+        if (byte && !layout.strokes_[*byte]) layout.strokes_[*byte] = KeyStroke{key, held};
       }
-      const int group = effectiveGroup(xkb.get(), key, state.group);
-      const XkbKeyTypeRec& type = *XkbKeyKeyType(xkb.get(), key, group);
-      const int level = levelFor(type, mods);
-      if (level >= XkbKeyGroupWidth(xkb.get(), key, group)) continue;
-      const auto byte = byteForKeysym(XkbKeySymEntry(xkb.get(), key, level, group));
-      if (byte && !layout.strokes_[*byte]) layout.strokes_[*byte] = KeyStroke{key, held};
     }
   }
 

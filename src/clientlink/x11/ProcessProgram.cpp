@@ -25,16 +25,30 @@ bool isWineLoader(std::string_view name) {
   return name == "wine" || name == "wine64" || name == "wine-preloader" || name == "wine64-preloader";
 }
 
-}  // namespace
-
-std::string processProgram(long processId, const std::string& procRoot) {
-  if (processId <= 0) return {};
-  const std::string folder = procRoot + "/" + std::to_string(processId) + "/";
+// The file name of the program the process's executable link names, or empty.
+std::string executableName(const std::string& folder) {
   char target[PATH_MAX];
   const ssize_t length = readlink((folder + "exe").c_str(), target, sizeof target);
   std::string program = length > 0 ? fileNamePart(std::string_view(target, static_cast<std::size_t>(length))) : "";
   // A program deleted while it runs reads "name (deleted)".
   if (program.ends_with(" (deleted)")) program.resize(program.size() - 10);
+  return program;
+}
+
+std::string processFolder(long processId, const std::string& procRoot) {
+  return procRoot + "/" + std::to_string(processId) + "/";
+}
+
+}  // namespace
+
+bool runsUnderWine(long processId, const std::string& procRoot) {
+  return processId > 0 && isWineLoader(executableName(processFolder(processId, procRoot)));
+}
+
+std::string processProgram(long processId, const std::string& procRoot) {
+  if (processId <= 0) return {};
+  const std::string folder = processFolder(processId, procRoot);
+  const std::string program = executableName(folder);
   if (!program.empty() && !isWineLoader(program)) return program;
   // Wine puts the Windows program's path first on the command line; another process whose
   // program cannot be read (another user's) still tells its command line.

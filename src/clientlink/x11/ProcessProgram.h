@@ -10,4 +10,7 @@ namespace kalvox::x11 {
 // or cannot be read.
 std::string processProgram(long processId, const std::string& procRoot = "/proc");
 
+// Whether the process is a Windows program that Wine runs (its program is one of Wine's loaders).
+bool runsUnderWine(long processId, const std::string& procRoot = "/proc");
+
 }  // namespace kalvox::x11

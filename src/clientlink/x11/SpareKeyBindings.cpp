@@ -82,16 +82,17 @@ std::set<KeyCode> SpareKeyBindings::boundKeycodes() const {
 }
 
 KeyCode SpareKeyBindings::keycodeFor(KeySym keysym) {
-  auto slot = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.wanted == keysym; });
-  if (slot == slots_.end()) {
-    slot = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.inBatch && s.wanted == NoSymbol; });
+  const auto end = wine_ && slots_.size() > kWineSlots ? slots_.begin() + kWineSlots : slots_.end();
+  auto slot = std::find_if(slots_.begin(), end, [&](const Slot& s) { return s.wanted == keysym; });
+  if (slot == end) {
+    slot = std::find_if(slots_.begin(), end, [](const Slot& s) { return !s.inBatch && s.wanted == NoSymbol; });
   }
-  if (slot == slots_.end()) {
-    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
-      if (!it->inBatch && (slot == slots_.end() || it->lastPressed < slot->lastPressed)) slot = it;
+  if (slot == end) {
+    for (auto it = slots_.begin(); it != end; ++it) {
+      if (!it->inBatch && (slot == end || it->lastPressed < slot->lastPressed)) slot = it;
     }
   }
-  if (slot == slots_.end()) return 0;
+  if (slot == end) return 0;
   slot->wanted = keysym;
   slot->inBatch = true;
   return slot->keycode;
@@ -107,7 +108,7 @@ void SpareKeyBindings::waitForSettle(bool (*changes)(const Slot&), std::chrono::
   if (latest <= confirmedUpTo_) return;
   const auto asked = Clock::now();
   const auto answerDeadline = latest + confirmation_.answerLimit;
-  if (confirmation_.fence != nullptr && asked < answerDeadline && confirmation_.fence->confirm(answerDeadline)) {
+  if (asked < answerDeadline && confirmRead(answerDeadline)) {
     confirmedUpTo_ = asked;
     unconfirmedKeys_ = 0;
     return;
@@ -190,11 +191,14 @@ void SpareKeyBindings::endBatch(std::size_t keys) {
 void SpareKeyBindings::waitUntilRead() {
   const auto asked = Clock::now();
   const auto answerDeadline = lastBatchEnd_ + confirmation_.answerLimit;
-  if (confirmation_.fence != nullptr && asked < answerDeadline && confirmation_.fence->confirm(answerDeadline)) {
-    confirmedUpTo_ = asked;
-  }
+  if (asked < answerDeadline && confirmRead(answerDeadline)) confirmedUpTo_ = asked;
   // A client that cannot confirm is not asked again for the next keys.
   unconfirmedKeys_ = 0;
+}
+
+bool SpareKeyBindings::confirmRead(Clock::time_point deadline) {
+  if (confirmation_.fence == nullptr || !confirmation_.fence->confirm(deadline)) return false;
+  return !wine_ || confirmation_.fence->confirm(deadline);
 }
 
 void SpareKeyBindings::restore(std::chrono::milliseconds settle) {

@@ -43,6 +43,20 @@ class SpareKeyBindings {
   // whose binding someone else replaced (a new layout, another program) is no longer ours.
   void sync();
 
+  // The keys go to a Windows program under Wine, or no longer. Wine turns a key into a character
+  // only when the program translates the key's message, with the map of that moment; and it
+  // gives keycodes it did not know at its start virtual keys of their own from a short list of
+  // free codes, the rest one code for all, which it cannot turn back into a keycode. So for
+  // Wine only the few lowest spare keycodes are used, and a keycode takes another character only
+  // once Wine has answered a second ping: it checks the X server again only once the program has
+  // handled the messages queued (the first answer comes when the keys are queued). Even so a
+  // keycode rebound within a line reaches Wine as the wrong character, so the typist refuses a
+  // line that needs more spare keycodes than Wine knows.
+  void forWine(bool wine) { wine_ = wine; }
+  bool wine() const { return wine_; }
+  // How many spare keycodes Wine gives virtual keys of their own on a usual map.
+  static constexpr std::size_t kWineSlots = 6;
+
   // The keycodes bound to characters, to be left out when the map is read for other keys.
   std::set<KeyCode> boundKeycodes() const;
 
@@ -82,6 +96,8 @@ class SpareKeyBindings {
   // them more than in proportion, and piled-up lines could then take minutes to arrive.
   static constexpr std::size_t kBacklogLimit = 400;
   void waitUntilRead();
+  // Whether the client confirms, by the fence, that it has read every key sent so far.
+  bool confirmRead(Clock::time_point deadline);
   void waitForSettle(bool (*changes)(const Slot&));
   void waitForSettle(bool (*changes)(const Slot&), std::chrono::milliseconds settle);
   void sendChanges(bool (*changes)(const Slot&), KeySym (*symbol)(const Slot&));
@@ -96,6 +112,7 @@ class SpareKeyBindings {
   Clock::time_point lastBatchEnd_{};
   std::size_t unconfirmedKeys_ = 0;
   std::vector<Slot> slots_;  // ordered by keycode
+  bool wine_ = false;
 };
 
 }  // namespace kalvox::x11

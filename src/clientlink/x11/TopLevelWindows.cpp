@@ -67,7 +67,7 @@ Window findClientByClass(Display* display, std::string_view className) {
   return None;
 }
 
-std::vector<Window> clientWindowsTopmostFirst(Display* display) {
+std::vector<Window> clientWindowsTopmostFirst(Display* display, PropertyBatch& batch) {
   std::vector<Window> clients;
   const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False);
   const bool listed = windowManagerSupports(display, stacking);
@@ -77,11 +77,22 @@ std::vector<Window> clientWindowsTopmostFirst(Display* display) {
   }
   const auto managedEnd = static_cast<std::ptrdiff_t>(clients.size());
   const auto topLevels = childrenOf(display, DefaultRootWindow(display));
+  // What the window manager lists sits in its frames; what it does not list is a child of the
+  // root itself, so the frames need no look inside: a child of the root counts when it carries
+  // WM_CLASS (asked of all at once).
+  std::optional<std::vector<PropertyValue>> classes;
+  if (listed) {
+    std::vector<PropertyRequest> requests;
+    for (const Window topLevel : topLevels) requests.push_back({topLevel, XA_WM_CLASS});
+    classes = batch.read(requests);
+  }
   for (auto it = topLevels.rbegin(); it != topLevels.rend(); ++it) {
-    // What the window manager lists sits in its frames; what it does not list is a child of the
-    // root itself, so the frames need no look inside.
     const Window client = listed ? *it : clientWindowOf(display, *it);
-    if (listed && !hasProperty(display, client, XA_WM_CLASS)) continue;
+    if (listed) {
+      const auto index = static_cast<std::size_t>(topLevels.rend() - it - 1);
+      const bool hasClass = classes ? (*classes)[index].type != None : hasProperty(display, client, XA_WM_CLASS);
+      if (!hasClass) continue;
+    }
     if (std::find(clients.begin(), clients.begin() + managedEnd, client) == clients.begin() + managedEnd) {
       clients.push_back(client);
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PropertyBatch.h"
+
 namespace kalvox::x11 {
 
 // The topmost top-level client window whose WM_CLASS has the name as either of its two strings,
@@ -15,7 +17,7 @@ Window findClientByClass(Display* display, std::string_view className);
 // The top-level client windows, topmost first: those the window manager lists in its stacking
 // order, then the others (hidden ones, or all without a window manager) in the order of the
 // root's children.
-std::vector<Window> clientWindowsTopmostFirst(Display* display);
+std::vector<Window> clientWindowsTopmostFirst(Display* display, PropertyBatch& batch);
 
 // The client window of a child of the root: the window itself when it carries WM_CLASS or
 // WM_STATE, else the one inside it that a window manager marked with WM_STATE, else itself.

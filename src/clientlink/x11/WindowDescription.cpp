@@ -3,13 +3,66 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 #include "ProcessProgram.h"
 #include "WindowTitle.h"
 #include "XConnection.h"
 
 namespace kalvox::x11 {
+namespace {
 
-TopLevelWindow describeWindow(Display* display, Window window, std::map<long, std::string>& programs) {
+// The properties a description reads, in the order describeFrom takes them.
+struct DescriptionAtoms {
+  explicit DescriptionAtoms(Display* display)
+      : netWmName(XInternAtom(display, "_NET_WM_NAME", False)),
+        netWmPid(XInternAtom(display, "_NET_WM_PID", False)),
+        utf8String(XInternAtom(display, "UTF8_STRING", False)) {}
+  Atom netWmName, netWmPid, utf8String;
+
+  void request(Window window, std::vector<PropertyRequest>& requests) const {
+    for (Atom property : {Atom(XA_WM_CLASS), netWmName, Atom(XA_WM_NAME), netWmPid}) requests.push_back({window, property});
+  }
+  static constexpr std::size_t kCount = 4;
+};
+
+void setProgram(TopLevelWindow& described, long process, ProgramsByProcess& programs) {
+  auto program = programs.find(process);
+  if (program == programs.end()) program = programs.emplace(process, processProgram(process)).first;
+  described.program = program->second;
+}
+
+// From the four values DescriptionAtoms asks for, read as XGetClassHint, windowTitle and
+// readCardinals read them.
+TopLevelWindow describeFrom(Display* display, const DescriptionAtoms& atoms, Window window,
+                            const PropertyValue* values, ProgramsByProcess& programs) {
+  TopLevelWindow described;
+  described.handle = window;
+  const PropertyValue& wmClass = values[0];
+  if (wmClass.has(XA_STRING, 8)) {
+    const std::string& bytes = wmClass.bytes;
+    const std::size_t nameEnd = std::min(bytes.find('\0'), bytes.size());
+    described.instanceName = bytes.substr(0, nameEnd);
+    if (nameEnd < bytes.size()) {
+      const std::string rest = bytes.substr(nameEnd + 1);
+      described.className = rest.substr(0, rest.find('\0'));
+    }
+  }
+  const PropertyValue& netName = values[1];
+  const PropertyValue& wmName = values[2];
+  described.title = titleFromProperties(
+      display, netName.has(atoms.utf8String, 8) ? std::optional<std::string>(netName.bytes) : std::nullopt,
+      wmName.format == 8 ? wmName.type : None, wmName.bytes);
+  if (values[3].type == XA_CARDINAL) {
+    const auto pid = values[3].cardinals();
+    if (!pid.empty()) setProgram(described, static_cast<long>(pid[0]), programs);
+  }
+  return described;
+}
+
+}  // namespace
+
+TopLevelWindow describeWindow(Display* display, Window window, ProgramsByProcess& programs) {
   TopLevelWindow described;
   described.handle = window;
   XClassHint hint{};
@@ -21,12 +74,77 @@ TopLevelWindow describeWindow(Display* display, Window window, std::map<long, st
   }
   described.title = windowTitle(display, window);
   const auto pid = readCardinals(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL);
-  if (!pid.empty()) {
-    const auto process = static_cast<long>(pid[0]);
-    auto program = programs.find(process);
-    if (program == programs.end()) program = programs.emplace(process, processProgram(process)).first;
-    described.program = program->second;
+  if (!pid.empty()) setProgram(described, static_cast<long>(pid[0]), programs);
+  return described;
+}
+
+std::vector<TopLevelWindow> describeWindows(Display* display, PropertyBatch& batch, const std::vector<Window>& windows,
+                                            ProgramsByProcess& programs) {
+  const DescriptionAtoms atoms(display);
+  std::vector<PropertyRequest> requests;
+  requests.reserve(windows.size() * DescriptionAtoms::kCount);
+  for (const Window window : windows) atoms.request(window, requests);
+  const auto values = batch.read(requests);
+  std::vector<TopLevelWindow> described;
+  described.reserve(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    described.push_back(values ? describeFrom(display, atoms, windows[i], &(*values)[i * DescriptionAtoms::kCount], programs)
+                               : describeWindow(display, windows[i], programs));
   }
+  return described;
+}
+
+std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBatch& batch, LastFront& last) {
+  const Window root = DefaultRootWindow(display);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  const DescriptionAtoms atoms(display);
+  // The window manager's hints; a window manager that ended leaves them behind on the root, but
+  // its check window is gone, so that window is asked too.
+  std::vector<PropertyRequest> requests{
+      {root, check}, {root, XInternAtom(display, "_NET_SUPPORTED", False)}, {root, activeWindow}};
+  const bool guessing = last.checkWindow != None;
+  if (guessing) {
+    requests.push_back({last.checkWindow, check});
+    if (last.window != None) atoms.request(last.window, requests);
+  }
+  auto values = batch.read(requests);
+  if (!values || !(*values)[0].has(XA_WINDOW, 32)) return std::nullopt;
+  const auto wmWindow = (*values)[0].cardinals();
+  const auto supported = (*values)[1].has(XA_ATOM, 32) ? (*values)[1].cardinals() : std::vector<unsigned long>{};
+  if (wmWindow.empty() || std::find(supported.begin(), supported.end(), activeWindow) == supported.end()) {
+    return std::nullopt;
+  }
+  const auto active = (*values)[2].has(XA_WINDOW, 32) ? (*values)[2].cardinals() : std::vector<unsigned long>{};
+  const Window front = active.empty() ? None : active[0];
+
+  std::size_t confirmation = 3;  // where the check window's answer stands
+  if (!guessing || wmWindow[0] != last.checkWindow || (front != None && front != last.window)) {
+    requests = {{wmWindow[0], check}};
+    if (front != None) atoms.request(front, requests);
+    values = batch.read(requests);
+    if (!values) return std::nullopt;
+    confirmation = 0;
+  }
+  const PropertyValue& checked = (*values)[confirmation];
+  const auto confirmed = checked.has(XA_WINDOW, 32) ? checked.cardinals() : std::vector<unsigned long>{};
+  if (confirmed.empty() || confirmed[0] != wmWindow[0]) {
+    last = {};
+    return std::nullopt;
+  }
+  if (front != last.window) last.process = 0;
+  last.checkWindow = wmWindow[0];
+  last.window = front;
+  if (front == None) return TopLevelWindow{};
+
+  // The same window of the same process runs the same program: a process that runs another
+  // program has lost its connection to the X server, and its windows with it.
+  ProgramsByProcess programs;
+  if (last.process != 0) programs.emplace(last.process, last.program);
+  TopLevelWindow described = describeFrom(display, atoms, front, &(*values)[confirmation + 1], programs);
+  const auto process = (*values)[confirmation + 4].cardinals();
+  last.process = process.empty() ? 0 : static_cast<long>(process[0]);
+  last.program = described.program;
   return described;
 }
 

@@ -49,9 +49,7 @@ std::string latin1ToWin1252(std::string_view latin1) {
 }
 
 // WM_NAME in whatever encoding the client chose (Latin-1, UTF-8 or compound text).
-std::string legacyTitle(Display* display, Window window) {
-  XTextProperty property{};
-  if (!XGetWMName(display, window, &property) || property.value == nullptr) return {};
+std::string legacyTitle(Display* display, const XTextProperty& property) {
   std::string title;
   const std::string_view bytes(reinterpret_cast<const char*>(property.value), property.nitems);
   if (property.encoding == XA_STRING) {
@@ -66,6 +64,13 @@ std::string legacyTitle(Display* display, Window window) {
       XFreeStringList(list);
     }
   }
+  return title;
+}
+
+std::string legacyTitle(Display* display, Window window) {
+  XTextProperty property{};
+  if (!XGetWMName(display, window, &property) || property.value == nullptr) return {};
+  std::string title = legacyTitle(display, property);
   XFree(property.value);
   return title;
 }
@@ -92,6 +97,18 @@ std::string windowTitle(Display* display, Window window) {
                                  XInternAtom(display, "UTF8_STRING", False));
   if (netName) return utf8ToWin1252Replacing(*netName);
   return legacyTitle(display, window);
+}
+
+std::string titleFromProperties(Display* display, const std::optional<std::string>& netWmName, Atom wmNameType,
+                                std::string wmName) {
+  if (netWmName) return utf8ToWin1252Replacing(*netWmName);
+  if (wmNameType == None) return {};
+  XTextProperty property{};
+  property.value = reinterpret_cast<unsigned char*>(wmName.data());
+  property.encoding = wmNameType;
+  property.format = 8;
+  property.nitems = wmName.size();
+  return legacyTitle(display, property);
 }
 
 }  // namespace kalvox::x11

@@ -1,5 +1,7 @@
 #include "X11WindowSystem.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include "Focus.h"
 #include "ForegroundWatch.h"
 #include "PingFence.h"
+#include "ProcessProgram.h"
+#include "PropertyBatch.h"
 #include "SpareKeyBindings.h"
 #include "TopLevelWindows.h"
 #include "WindowDescription.h"
@@ -42,6 +46,11 @@ std::string asReadByTheWatch(std::string title) {
   return title;
 }
 
+bool windowRunsUnderWine(Display* display, Window window) {
+  const auto pid = x11::readCardinals(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL);
+  return !pid.empty() && x11::runsUnderWine(static_cast<long>(pid[0]));
+}
+
 }  // namespace
 
 struct X11WindowSystem::State {
@@ -52,7 +61,8 @@ struct X11WindowSystem::State {
         bindings(connection.display(), timing.remapSettle,
                  timing.pingFence ? x11::SpareKeyBindings::Confirmation{&fence, timing.pingAnswerLimit}
                                   : x11::SpareKeyBindings::Confirmation{}),
-        typist(connection.display(), bindings) {}
+        typist(connection.display(), bindings),
+        batch(connection.display()) {}
 
   x11::Connection connection;
   X11Timing timing;
@@ -60,6 +70,9 @@ struct X11WindowSystem::State {
   x11::PingFence fence;
   x11::SpareKeyBindings bindings;
   x11::XTestTypist typist;
+  // Reads the properties of many windows in one round trip: the watch asks every tick.
+  x11::PropertyBatch batch;
+  x11::LastFront lastFront;
   // The window last brought to the front, which the keys go to; None when it did not come.
   Window fronted = None;
   // A window the window manager refused to bring to the front during this send: it is not asked
@@ -131,6 +144,7 @@ bool X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text)
   x11::ErrorTrap trap(display);
   if (!state_->front(window)) return false;
   state_->fence.target(window);
+  state_->bindings.forWine(windowRunsUnderWine(display, window));
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
   return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
 }
@@ -146,23 +160,23 @@ std::string X11WindowSystem::foregroundTitle() {
 std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
-  std::map<long, std::string> programs;
-  std::vector<TopLevelWindow> windows;
-  for (const Window window : x11::clientWindowsTopmostFirst(display)) {
-    windows.push_back(x11::describeWindow(display, window, programs));
-  }
-  return windows;
+  x11::ProgramsByProcess programs;
+  return x11::describeWindows(display, state_->batch, x11::clientWindowsTopmostFirst(display, state_->batch), programs);
 }
 
 TopLevelWindow X11WindowSystem::foregroundWindow() {
   Display* display = state_->connection.display();
-  x11::ErrorTrap trap(display);
-  const Window window = x11::foregroundWindow(display);
-  if (window == None) return {};
-  std::map<long, std::string> programs;
-  TopLevelWindow described = x11::describeWindow(display, window, programs);
-  described.title = asReadByTheWatch(std::move(described.title));
-  return described;
+  // Under a window manager one round trip, without Xlib's (or its error trap's).
+  auto described = x11::describeActiveWindow(display, state_->batch, state_->lastFront);
+  if (!described) {
+    x11::ProgramsByProcess programs;
+    x11::ErrorTrap trap(display);
+    const Window window = x11::foregroundWindow(display);
+    if (window == None) return {};
+    described = x11::describeWindow(display, window, programs);
+  }
+  described->title = asReadByTheWatch(std::move(described->title));
+  return *described;
 }
 
 bool X11WindowSystem::waylandSession() const { return state_->wayland; }

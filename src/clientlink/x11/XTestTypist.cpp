@@ -4,6 +4,8 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -82,6 +84,21 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
   CapsLockReleased capsLock(display_);
   bindings_.sync();
   const KeyboardLayout layout = KeyboardLayout::read(display_, bindings_.boundKeycodes());
+  // Wine reads the third and fourth level of a key (AltGr) only where it recognised the layout;
+  // such characters go through a spare keycode instead.
+  const auto strokeFor = [&](unsigned char byte) -> std::optional<KeyStroke> {
+    auto stroke = layout.strokeFor(byte);
+    if (stroke && bindings_.wine() && (stroke->held & kHoldLevel3)) return std::nullopt;
+    return stroke;
+  };
+  if (bindings_.wine()) {
+    std::set<KeySym> spare;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (!strokeFor(byte) && keysymForByte(byte) != NoSymbol) spare.insert(keysymForByte(byte));
+    }
+    if (spare.size() > SpareKeyBindings::kWineSlots) return false;  // no key of it typed
+  }
 
   // Batches: as many characters as the spare keycodes can carry at once are bound in one change
   // and typed; a batch ends only where a character needs a keycode the batch has pressed already.
@@ -92,7 +109,7 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
     batch.clear();
     for (; next < text.size(); ++next) {
       const auto byte = static_cast<unsigned char>(text[next]);
-      if (const auto stroke = layout.strokeFor(byte)) {
+      if (const auto stroke = strokeFor(byte)) {
         batch.push_back(*stroke);
         continue;
       }

@@ -18,13 +18,14 @@ TEST(ProcessProgram, IsTheProgramsFileNameAndUnderWineTheWindowsProgramsName) {
     const char* exe;  // where the link points; nullptr: no link (another user's process)
     std::string commandLine;
     std::string program;
+    bool wine = false;  // runsUnderWine
   };
   const Case cases[] = {
       {"native", "/opt/ClassicUO/ClassicUO.bin.x86_64", std::string("./ClassicUO.bin.x86_64\0", 23), "ClassicUO.bin.x86_64"},
       {"replaced while it runs", "/opt/TazUO/TazUO (deleted)", "", "TazUO"},
       {"under Wine", "/usr/lib/wine/wine64-preloader", std::string("C:\\Spiele\\ClassicUO\\ClassicUO.exe\0--x\0", 38),
-       "ClassicUO.exe"},
-      {"under 32-bit Wine", "/usr/bin/wine", std::string("Z:\\home\\uo\\client.exe\0", 23), "client.exe"},
+       "ClassicUO.exe", true},
+      {"under 32-bit Wine", "/usr/bin/wine", std::string("Z:\\home\\uo\\client.exe\0", 23), "client.exe", true},
       {"not readable", nullptr, std::string("/usr/bin/TazUO\0-f\0", 18), "TazUO"},
   };
   test::TempDir proc;
@@ -36,6 +37,7 @@ TEST(ProcessProgram, IsTheProgramsFileNameAndUnderWineTheWindowsProgramsName) {
     if (c.exe) std::filesystem::create_symlink(c.exe, folder + "/exe");
     test::writeBytes(folder + "/cmdline", c.commandLine);
     EXPECT_EQ(processProgram(pid, proc.path()), c.program);
+    EXPECT_EQ(runsUnderWine(pid, proc.path()), c.wine);
   }
   EXPECT_EQ(processProgram(99, proc.path()), "") << "a process that is gone";
   EXPECT_EQ(processProgram(0, proc.path()), "");

@@ -1,0 +1,110 @@
+// One line sent with kalvox-send, start to exit, on a desktop with many windows: Xvfb managed by
+// openbox, N plain top-level windows of another program, and the X11 stand-in client. Two (or
+// more) builds of kalvox-send take turns, so each sees the same load.
+//
+//   kalvox-send-latency [--windows N] [--runs R] LABEL=PATH [LABEL=PATH...]
+//
+// Prints one line per build:
+//   send <label> cpu_ms=<median> cpu_min_ms=<least> wall_ms=<median> exact=<lines that arrived whole>/<runs>
+// cpu_ms is the processor time of the kalvox-send process (user + system, from wait4); the
+// machine is shared, so that is the figure to compare (the least of the runs is the one least
+// disturbed by other work). wall_ms includes the X server's and the
+// stand-in's time and whatever else runs.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ManyWindows.h"
+#include "StandIn.h"
+#include "TempDir.h"
+#include "VirtualXServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kalvox::test::StandIn;
+using kalvox::test::VirtualXServer;
+using Clock = std::chrono::steady_clock;
+
+// The line: printable ASCII, as a player's emote reads.
+constexpr const char* kLine = "Sei gegruesst, Wanderer! *verneigt sich tief* (42)";
+
+struct Run {
+  double cpuMs = 0;
+  double wallMs = 0;
+  bool exact = false;
+};
+
+Run sendOnce(VirtualXServer& server, const std::string& program, const std::string& dataHome, const StandIn& client) {
+  const std::size_t before = client.received().size();
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("DISPLAY", server.name().c_str(), 1);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);  // no rule file of the player
+    execl(program.c_str(), program.c_str(), kLine, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Run run;
+  run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  const std::string expected = kalvox::test::sentLine(kLine);
+  client.waitForReceived(before + expected.size(), 5s);
+  const std::string received = client.received();
+  run.exact = WIFEXITED(status) && WEXITSTATUS(status) == 0 && received.size() >= before &&
+              received.substr(before) == expected;
+  return run;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int windowCount = 60, runs = 30;
+  std::vector<std::pair<std::string, std::string>> builds;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--windows" && i + 1 < argc) windowCount = std::stoi(argv[++i]);
+    else if (arg == "--runs" && i + 1 < argc) runs = std::stoi(argv[++i]);
+    else if (arg.find('=') != std::string::npos) builds.emplace_back(arg.substr(0, arg.find('=')), arg.substr(arg.find('=') + 1));
+  }
+  if (builds.empty()) {
+    std::fprintf(stderr, "usage: kalvox-send-latency [--windows N] [--runs R] LABEL=PATH [LABEL=PATH...]\n");
+    return 2;
+  }
+  VirtualXServer server(kalvox::test::Session::XvfbOpenbox);
+  kalvox::test::TempDir temp;
+  kalvox::bench::openManyWindows(server.display(), windowCount);
+  StandIn client(server, temp.file("standin.log"));
+  std::vector<std::vector<Run>> results(builds.size());
+  for (int round = 0; round < runs; ++round) {
+    for (std::size_t b = 0; b < builds.size(); ++b) results[b].push_back(sendOnce(server, builds[b].second, temp.file("data"), client));
+  }
+  for (std::size_t b = 0; b < builds.size(); ++b) {
+    std::vector<double> cpu, wall;
+    int exact = 0;
+    for (const auto& run : results[b]) {
+      cpu.push_back(run.cpuMs);
+      wall.push_back(run.wallMs);
+      exact += run.exact;
+    }
+    std::printf("send %s cpu_ms=%.2f cpu_min_ms=%.2f wall_ms=%.2f exact=%d/%d\n", builds[b].first.c_str(), median(cpu),
+                *std::min_element(cpu.begin(), cpu.end()), median(wall), exact, runs);
+  }
+  return 0;
+}

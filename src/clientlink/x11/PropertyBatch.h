@@ -1,0 +1,51 @@
+#pragma once
+// Reads many window properties in one round trip to the X server. Xlib waits for the answer to
+// each property read before it sends the next, so describing 60 windows took 180 round trips;
+// this sends every request first over an XCB connection of its own beside the Xlib one (window
+// ids and atoms are the server's, valid on both), then collects the answers.
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalvox::x11 {
+
+struct PropertyRequest {
+  Window window;
+  Atom property;
+};
+
+// A property as it was read; type None when the window lacks it or is gone.
+struct PropertyValue {
+  Atom type = None;
+  int format = 0;
+  std::string bytes;  // 32-bit items as four bytes each, in the machine's order
+
+  bool has(Atom wanted, int wantedFormat) const { return type == wanted && format == wantedFormat; }
+  // The 32-bit items (windows, atoms, numbers); empty when the format is another.
+  std::vector<unsigned long> cardinals() const;
+};
+
+class PropertyBatch {
+ public:
+  // Connects to the server the display is connected to, when first asked.
+  explicit PropertyBatch(Display* display);
+  ~PropertyBatch();
+  PropertyBatch(const PropertyBatch&) = delete;
+  PropertyBatch& operator=(const PropertyBatch&) = delete;
+
+  // The values in the order asked; nothing when the second connection could not be made (the
+  // caller then reads through Xlib).
+  std::optional<std::vector<PropertyValue>> read(const std::vector<PropertyRequest>& requests);
+
+ private:
+  struct Connection;
+  Display* display_;
+  std::unique_ptr<Connection> connection_;
+  bool failed_ = false;
+};
+
+}  // namespace kalvox::x11
