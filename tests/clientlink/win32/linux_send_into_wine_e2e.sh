@@ -48,12 +48,25 @@ openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 wait_for 30 "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
+# Whether the window manager manages a window of that Wine class (the program's name in small
+# letters), that is, shows it.
+managed() {
+  local window
+  for window in $(xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*'); do
+    xprop -id "$window" WM_CLASS | grep -qF "\"$1\"" && return 0
+  done
+  return 1
+}
+
 # start PROGRAM-NAME RECORD CLASS TITLE: the stand-in copied under that name, started under Wine.
+# The stand-in's window exists before Wine shows it: until the window manager has taken it on, it
+# cannot be brought to the front, so a line would rightly be dropped.
 start() {
   cp "$standin" "$work/$1"
   wine "$work/$1" --record "$work/$2" --class "$3" --title "$4" --translate >/dev/null 2>&1 &
   pids+=($!)
   wait_for 60 "$1's window" grep -q '^ready' "$work/$2"
+  wait_for 60 "$1's window on screen" managed "${1,,}"
 }
 
 # Waits until the record has not grown for a second (at most 20 s).
