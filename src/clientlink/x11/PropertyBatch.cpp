@@ -2,8 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 
 namespace kalvox::x11 {
 
@@ -12,8 +15,48 @@ constexpr std::uint32_t kWholeProperty = 1u << 20;
 
 struct PropertyBatch::Connection {
   xcb_connection_t* xcb = nullptr;
+  // The windows listened to, with the properties whose changes count.
+  std::map<Window, std::vector<Atom>> listened;
+  bool changed = false;
+
   ~Connection() {
     if (xcb) xcb_disconnect(xcb);
+  }
+
+  void setEventMask(Window window, std::uint32_t mask) {
+    xcb_change_window_attributes(xcb, static_cast<xcb_window_t>(window), XCB_CW_EVENT_MASK, &mask);
+  }
+
+  // Every client gets the notices of keyboard map changes besides those it listens to; they are
+  // let go. A window listened to that ended, or that was gone when it was to be listened to (the
+  // server's error names it), changed.
+  void note(const xcb_generic_event_t* event) {
+    switch (event->response_type & 0x7f) {
+      case 0:
+        if (listened.erase(reinterpret_cast<const xcb_generic_error_t*>(event)->resource_id)) changed = true;
+        break;
+      case XCB_PROPERTY_NOTIFY: {
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const auto window = listened.find(notify->window);
+        if (window != listened.end() &&
+            std::find(window->second.begin(), window->second.end(), notify->atom) != window->second.end()) {
+          changed = true;
+        }
+        break;
+      }
+      case XCB_DESTROY_NOTIFY:
+        if (listened.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window)) changed = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void takeQueuedEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(xcb)) {
+      note(event);
+      std::free(event);
+    }
   }
 };
 
@@ -31,18 +74,24 @@ std::vector<unsigned long> PropertyValue::cardinals() const {
   return items;
 }
 
-std::optional<std::vector<PropertyValue>> PropertyBatch::read(const std::vector<PropertyRequest>& requests) {
-  if (failed_) return std::nullopt;
+PropertyBatch::Connection* PropertyBatch::connection() {
+  if (failed_) return nullptr;
   if (!connection_) {
     auto connection = std::make_unique<Connection>();
     connection->xcb = xcb_connect(DisplayString(display_), nullptr);
     if (xcb_connection_has_error(connection->xcb)) {
       failed_ = true;
-      return std::nullopt;
+      return nullptr;
     }
     connection_ = std::move(connection);
   }
-  xcb_connection_t* xcb = connection_->xcb;
+  return connection_.get();
+}
+
+std::optional<std::vector<PropertyValue>> PropertyBatch::read(const std::vector<PropertyRequest>& requests) {
+  Connection* connection = this->connection();
+  if (connection == nullptr) return std::nullopt;
+  xcb_connection_t* xcb = connection->xcb;
   std::vector<xcb_get_property_cookie_t> cookies;
   cookies.reserve(requests.size());
   for (const auto& request : requests) {
@@ -64,15 +113,47 @@ std::optional<std::vector<PropertyValue>> PropertyBatch::read(const std::vector<
     }
     std::free(reply);
   }
-  // Nothing is asked of this connection but every client gets the notices of keyboard map
-  // changes; XCB keeps what it read of them until they are taken.
-  while (xcb_generic_event_t* event = xcb_poll_for_queued_event(xcb)) std::free(event);
+  // XCB keeps the notices it read along with the answers until they are taken.
+  connection->takeQueuedEvents();
   if (xcb_connection_has_error(xcb)) {  // the server went away: Xlib will say so
     connection_.reset();
     failed_ = true;
     return std::nullopt;
   }
   return values;
+}
+
+void PropertyBatch::listen(Window window, std::vector<Atom> properties) {
+  Connection* connection = this->connection();
+  if (connection == nullptr) return;
+  auto [listened, added] = connection->listened.try_emplace(window, properties);
+  if (!added) {
+    listened->second = std::move(properties);
+    return;
+  }
+  connection->setEventMask(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+void PropertyBatch::stopListening(Window window) {
+  Connection* connection = this->connection();
+  if (connection == nullptr || connection->listened.erase(window) == 0) return;
+  connection->setEventMask(window, XCB_EVENT_MASK_NO_EVENT);
+}
+
+bool PropertyBatch::heardOfChange() {
+  Connection* connection = this->connection();
+  if (connection == nullptr) return true;
+  xcb_flush(connection->xcb);  // a listen not yet sent with a read
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection->xcb)) {
+    connection->note(event);
+    std::free(event);
+  }
+  if (xcb_connection_has_error(connection->xcb)) {
+    connection_.reset();
+    failed_ = true;
+    return true;
+  }
+  return std::exchange(connection->changed, false);
 }
 
 }  // namespace kalvox::x11

@@ -2,7 +2,9 @@
 // Reads many window properties in one round trip to the X server. Xlib waits for the answer to
 // each property read before it sends the next, so describing 60 windows took 180 round trips;
 // this sends every request first over an XCB connection of its own beside the Xlib one (window
-// ids and atoms are the server's, valid on both), then collects the answers.
+// ids and atoms are the server's, valid on both), then collects the answers. The same
+// connection can listen to windows, so a caller that reads the same properties again and again
+// need not ask while nothing changed.
 
 #include <X11/Xlib.h>
 
@@ -41,8 +43,20 @@ class PropertyBatch {
   // caller then reads through Xlib).
   std::optional<std::vector<PropertyValue>> read(const std::vector<PropertyRequest>& requests);
 
+  // From now on, notes a change to one of these properties of the window and the window's end.
+  // The request goes out ahead of the next read's, so no change after that read passes unnoted.
+  void listen(Window window, std::vector<Atom> properties);
+  void stopListening(Window window);
+  // Whether a window listened to changed or ended since the last call; also true when the
+  // connection cannot tell (it could not be made or broke). Takes what the server sent
+  // meanwhile without waiting for more.
+  bool heardOfChange();
+
  private:
   struct Connection;
+  // The connection, made when first needed; null when it cannot be.
+  Connection* connection();
+
   Display* display_;
   std::unique_ptr<Connection> connection_;
   bool failed_ = false;

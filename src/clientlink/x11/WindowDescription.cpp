@@ -20,8 +20,9 @@ struct DescriptionAtoms {
         utf8String(XInternAtom(display, "UTF8_STRING", False)) {}
   Atom netWmName, netWmPid, utf8String;
 
+  std::vector<Atom> properties() const { return {XA_WM_CLASS, netWmName, XA_WM_NAME, netWmPid}; }
   void request(Window window, std::vector<PropertyRequest>& requests) const {
-    for (Atom property : {Atom(XA_WM_CLASS), netWmName, Atom(XA_WM_NAME), netWmPid}) requests.push_back({window, property});
+    for (Atom property : properties()) requests.push_back({window, property});
   }
   static constexpr std::size_t kCount = 4;
 };
@@ -60,6 +61,19 @@ TopLevelWindow describeFrom(Display* display, const DescriptionAtoms& atoms, Win
   return described;
 }
 
+// Listens to the window now named instead of the one named before.
+void follow(PropertyBatch& batch, Window before, Window now, std::vector<Atom> properties) {
+  if (now == before) return;
+  if (before != None) batch.stopListening(before);
+  if (now != None) batch.listen(now, std::move(properties));
+}
+
+void forget(PropertyBatch& batch, LastFront& last) {
+  follow(batch, last.checkWindow, None, {});
+  follow(batch, last.window, None, {});
+  last = {};
+}
+
 }  // namespace
 
 TopLevelWindow describeWindow(Display* display, Window window, ProgramsByProcess& programs) {
@@ -95,14 +109,19 @@ std::vector<TopLevelWindow> describeWindows(Display* display, PropertyBatch& bat
 }
 
 std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBatch& batch, LastFront& last) {
+  // Nothing the last description rests on changed since: it holds, and the server is not asked.
+  if (!batch.heardOfChange() && last.described) return last.described;
+  last.described.reset();
+
   const Window root = DefaultRootWindow(display);
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
   const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   const DescriptionAtoms atoms(display);
+  batch.listen(root, {check, supported, activeWindow});
   // The window manager's hints; a window manager that ended leaves them behind on the root, but
   // its check window is gone, so that window is asked too.
-  std::vector<PropertyRequest> requests{
-      {root, check}, {root, XInternAtom(display, "_NET_SUPPORTED", False)}, {root, activeWindow}};
+  std::vector<PropertyRequest> requests{{root, check}, {root, supported}, {root, activeWindow}};
   const bool guessing = last.checkWindow != None;
   if (guessing) {
     requests.push_back({last.checkWindow, check});
@@ -111,15 +130,23 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   auto values = batch.read(requests);
   if (!values || !(*values)[0].has(XA_WINDOW, 32)) return std::nullopt;
   const auto wmWindow = (*values)[0].cardinals();
-  const auto supported = (*values)[1].has(XA_ATOM, 32) ? (*values)[1].cardinals() : std::vector<unsigned long>{};
-  if (wmWindow.empty() || std::find(supported.begin(), supported.end(), activeWindow) == supported.end()) {
+  const auto hints = (*values)[1].has(XA_ATOM, 32) ? (*values)[1].cardinals() : std::vector<unsigned long>{};
+  if (wmWindow.empty() || std::find(hints.begin(), hints.end(), activeWindow) == hints.end()) {
     return std::nullopt;
   }
   const auto active = (*values)[2].has(XA_WINDOW, 32) ? (*values)[2].cardinals() : std::vector<unsigned long>{};
   const Window front = active.empty() ? None : active[0];
 
+  const bool asLastTime = guessing && wmWindow[0] == last.checkWindow && (front == None || front == last.window);
+  if (front != last.window) last.process = 0;
+  // Listened to before they are read, so no change after the read passes unnoted.
+  follow(batch, last.checkWindow, wmWindow[0], {check});
+  follow(batch, last.window, front, atoms.properties());
+  last.checkWindow = wmWindow[0];
+  last.window = front;
+
   std::size_t confirmation = 3;  // where the check window's answer stands
-  if (!guessing || wmWindow[0] != last.checkWindow || (front != None && front != last.window)) {
+  if (!asLastTime) {
     requests = {{wmWindow[0], check}};
     if (front != None) atoms.request(front, requests);
     values = batch.read(requests);
@@ -129,13 +156,10 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   const PropertyValue& checked = (*values)[confirmation];
   const auto confirmed = checked.has(XA_WINDOW, 32) ? checked.cardinals() : std::vector<unsigned long>{};
   if (confirmed.empty() || confirmed[0] != wmWindow[0]) {
-    last = {};
+    forget(batch, last);
     return std::nullopt;
   }
-  if (front != last.window) last.process = 0;
-  last.checkWindow = wmWindow[0];
-  last.window = front;
-  if (front == None) return TopLevelWindow{};
+  if (front == None) return last.described = TopLevelWindow{};
 
   // The same window of the same process runs the same program: a process that runs another
   // program has lost its connection to the X server, and its windows with it.
@@ -145,7 +169,7 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   const auto process = (*values)[confirmation + 4].cardinals();
   last.process = process.empty() ? 0 : static_cast<long>(process[0]);
   last.program = described.program;
-  return described;
+  return last.described = described;
 }
 
 }  // namespace kalvox::x11

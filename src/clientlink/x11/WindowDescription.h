@@ -26,19 +26,23 @@ std::vector<TopLevelWindow> describeWindows(Display* display, PropertyBatch& bat
                                             ProgramsByProcess& programs);
 
 // What the last look at the window in front found. The watch looks every half second, and
-// mostly the same window is in front: its properties are asked for along with the window
-// manager's in one round trip, and its program is not read again.
+// mostly nothing changed: the batch listens to the root, the window manager's check window and
+// the window in front, and while none of them changed, the last description holds. Else the
+// window last in front is asked for along with the window manager's hints in one round trip,
+// and its program is not read again.
 struct LastFront {
   Window checkWindow = None;  // the window manager's _NET_SUPPORTING_WM_CHECK window
   Window window = None;
   long process = 0;
   std::string program;
+  std::optional<TopLevelWindow> described;
 };
 
-// The window in front as the window manager names it (_NET_ACTIVE_WINDOW), described: in one
-// round trip when it is the one last in front, else in two. Handle 0 when none is active.
-// Nothing when no window manager that names it runs, or the batch cannot read: the caller then
-// looks for the focus through Xlib.
+// The window in front as the window manager names it (_NET_ACTIVE_WINDOW), described: without
+// asking the server while nothing it rests on changed, else in one round trip when it is the
+// one last in front, else in two. Handle 0 when none is active. Nothing when no window manager
+// that names it runs, or the batch cannot read: the caller then looks for the focus through
+// Xlib.
 std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBatch& batch, LastFront& last);
 
 }  // namespace kalvox::x11

@@ -69,6 +69,18 @@ class TestWindow {
 
   WindowHandle id() const { return window_; }
 
+  void setTitle(const std::string& title) {
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
+                    XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    XSync(display_, False);
+  }
+  void setClass(std::string name) {
+    XClassHint hint{name.data(), name.data()};
+    XSetClassHint(display_, window_, &hint);
+    XSync(display_, False);
+  }
+
  private:
   Display* display_;
   Window window_;
@@ -158,6 +170,42 @@ TEST_P(WatchEndToEnd, TheForegroundTitleIsReadAsWindows1252AndCutAfter254Bytes) 
   TestWindow latin1Title(server, "K\xE4se", TitleKind::Latin1Only);
   putInFront(utf8Title, (cp1252("Grüße ? ") + tail).substr(0, 254));
   putInFront(latin1Title, "K\xE4se");
+}
+
+// The layer asks the server nothing while nothing changed, so every change that matters must
+// reach it: a new title or class of the window in front, another window in front, that one
+// gone, and the window manager ending without a word.
+TEST_P(WatchEndToEnd, TheWindowInFrontIsFollowedThroughEveryChange) {
+  TestWindow game(server, "ClassicUO - 1.1.0.20");
+  TestWindow editor(server, "Texteditor");
+  auto follows = [&](auto condition) { return waitFor([&] { return condition(windows.foregroundWindow()); }, 5s); };
+  putInFront(game, "ClassicUO - 1.1.0.20");
+  ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); }));
+
+  game.setTitle("Held - ClassicUO - 1.1.0.20");
+  EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.title == "Held - ClassicUO - 1.1.0.20"; }));
+  game.setClass("ClassicUO.bin.x86_64");
+  EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.className == "ClassicUO.bin.x86_64"; }));
+
+  WindowHandle gone = 0;
+  {
+    TestWindow dialog(server, "Zwischendurch");
+    gone = dialog.id();
+    putInFront(dialog, "Zwischendurch");
+    EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == gone; }));
+    dialog.setTitle("Zwischendurch (2)");
+    EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.title == "Zwischendurch (2)"; }));
+  }
+  EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle != gone; }));
+
+  putInFront(game, "Held - ClassicUO - 1.1.0.20");
+  ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); }));
+  if (!server.hasWindowManager()) return;
+  // The window manager's hints stay on the root and name the game; only the focus is left.
+  server.crashWindowManager();
+  XSetInputFocus(server.display(), editor.id(), RevertToParent, CurrentTime);
+  XSync(server.display(), False);
+  EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == editor.id(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(, WatchEndToEnd, testing::Values(Session::Xvfb, Session::XvfbOpenbox),

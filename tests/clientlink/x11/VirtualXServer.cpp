@@ -169,6 +169,13 @@ void VirtualXServer::startWaylandSession(const std::string& layout) {
   if (!authority_.empty()) setenv("XAUTHORITY", authority_.c_str(), 1);
 }
 
+void VirtualXServer::crashWindowManager() {
+  if (!windowManager_) throw std::logic_error("no window manager of the test's own runs");
+  kill(windowManager_->pid(), SIGKILL);
+  if (!windowManager_->waitForExit(20s)) throw std::runtime_error("openbox did not end");
+  windowManager_.reset();
+}
+
 VirtualXServer::~VirtualXServer() {
   windowManager_.reset();
   if (display_) XCloseDisplay(display_);

@@ -39,6 +39,9 @@ class VirtualXServer {
   bool hasWindowManager() const { return session_ != Session::Xvfb; }
   Session session() const { return session_; }
 
+  // Kills openbox as a crash would: its hints stay on the root window, its check window goes.
+  void crashWindowManager();
+
   // Runs a program against this server to its end; its exit status, or -1 after 20 s.
   int run(const std::vector<std::string>& command);
 
