@@ -176,36 +176,44 @@ TEST_P(WatchEndToEnd, TheForegroundTitleIsReadAsWindows1252AndCutAfter254Bytes) 
 // reach it: a new title or class of the window in front, another window in front, that one
 // gone, and the window manager ending without a word.
 TEST_P(WatchEndToEnd, TheWindowInFrontIsFollowedThroughEveryChange) {
-  TestWindow game(server, "ClassicUO - 1.1.0.20");
+  // The game is mapped last: a window manager fronts a new window, on a busy machine a while
+  // after it took the window on, and the test must not see the game lose the front to that.
   TestWindow editor(server, "Texteditor");
-  auto follows = [&](auto condition) { return waitFor([&] { return condition(windows.foregroundWindow()); }, 5s); };
+  TestWindow game(server, "ClassicUO - 1.1.0.20");
+  TopLevelWindow front;
+  auto follows = [&](auto condition) {
+    return waitFor([&] { return condition(front = windows.foregroundWindow()); }, 5s);
+  };
+  auto named = [&] { return "in front: " + std::to_string(front.handle) + " \"" + front.title + "\" " + front.className; };
   putInFront(game, "ClassicUO - 1.1.0.20");
-  ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); }));
+  ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); })) << named();
 
   game.setTitle("Held - ClassicUO - 1.1.0.20");
-  EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.title == "Held - ClassicUO - 1.1.0.20"; }));
+  EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.title == "Held - ClassicUO - 1.1.0.20"; }))
+      << named();
   game.setClass("ClassicUO.bin.x86_64");
-  EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.className == "ClassicUO.bin.x86_64"; }));
+  EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.className == "ClassicUO.bin.x86_64"; }))
+      << named();
 
   WindowHandle gone = 0;
   {
     TestWindow dialog(server, "Zwischendurch");
     gone = dialog.id();
     putInFront(dialog, "Zwischendurch");
-    EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == gone; }));
+    EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == gone; })) << named();
     dialog.setTitle("Zwischendurch (2)");
-    EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.title == "Zwischendurch (2)"; }));
+    EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.title == "Zwischendurch (2)"; })) << named();
   }
-  EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle != gone; }));
+  EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle != gone; })) << named();
 
   putInFront(game, "Held - ClassicUO - 1.1.0.20");
-  ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); }));
+  ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); })) << named();
   if (!server.hasWindowManager()) return;
   // The window manager's hints stay on the root and name the game; only the focus is left.
   server.crashWindowManager();
   XSetInputFocus(server.display(), editor.id(), RevertToParent, CurrentTime);
   XSync(server.display(), False);
-  EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == editor.id(); }));
+  EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == editor.id(); })) << named();
 }
 
 INSTANTIATE_TEST_SUITE_P(, WatchEndToEnd, testing::Values(Session::Xvfb, Session::XvfbOpenbox),
