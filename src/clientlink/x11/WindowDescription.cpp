@@ -109,9 +109,14 @@ std::vector<TopLevelWindow> describeWindows(Display* display, PropertyBatch& bat
 }
 
 std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBatch& batch, LastFront& last) {
-  // Nothing the last description rests on changed since: it holds, and the server is not asked.
-  if (!batch.heardOfChange() && last.described) return last.described;
+  // Nothing the last look rests on changed since: what it found holds, and the server is not
+  // asked. A window manager that starts names itself on the root.
+  if (!batch.heardOfChange()) {
+    if (last.described) return last.described;
+    if (last.noWindowManager) return std::nullopt;
+  }
   last.described.reset();
+  last.noWindowManager = false;
 
   const Window root = DefaultRootWindow(display);
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
@@ -128,10 +133,11 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
     if (last.window != None) atoms.request(last.window, requests);
   }
   auto values = batch.read(requests);
-  if (!values || !(*values)[0].has(XA_WINDOW, 32)) return std::nullopt;
-  const auto wmWindow = (*values)[0].cardinals();
+  if (!values) return std::nullopt;
+  const auto wmWindow = (*values)[0].has(XA_WINDOW, 32) ? (*values)[0].cardinals() : std::vector<unsigned long>{};
   const auto hints = (*values)[1].has(XA_ATOM, 32) ? (*values)[1].cardinals() : std::vector<unsigned long>{};
   if (wmWindow.empty() || std::find(hints.begin(), hints.end(), activeWindow) == hints.end()) {
+    last.noWindowManager = true;
     return std::nullopt;
   }
   const auto active = (*values)[2].has(XA_WINDOW, 32) ? (*values)[2].cardinals() : std::vector<unsigned long>{};
@@ -155,7 +161,7 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   }
   const PropertyValue& checked = (*values)[confirmation];
   const auto confirmed = checked.has(XA_WINDOW, 32) ? checked.cardinals() : std::vector<unsigned long>{};
-  if (confirmed.empty() || confirmed[0] != wmWindow[0]) {
+  if (confirmed.empty() || confirmed[0] != wmWindow[0]) {  // ended, its hints left behind
     forget(batch, last);
     return std::nullopt;
   }

@@ -36,6 +36,7 @@ struct LastFront {
   long process = 0;
   std::string program;
   std::optional<TopLevelWindow> described;
+  bool noWindowManager = false;  // none named the window in front
 };
 
 // The window in front as the window manager names it (_NET_ACTIVE_WINDOW), described: without
