@@ -15,8 +15,16 @@ constexpr std::uint32_t kWholeProperty = 1u << 20;
 
 struct PropertyBatch::Connection {
   xcb_connection_t* xcb = nullptr;
-  // The windows listened to, with the properties whose changes count.
-  std::map<Window, std::vector<Atom>> listened;
+  struct Listened {
+    std::vector<Atom> properties;  // whose changes count
+    bool focus = false;
+    std::uint32_t eventMask() const {
+      std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+      if (focus) mask |= XCB_EVENT_MASK_FOCUS_CHANGE;
+      return mask;
+    }
+  };
+  std::map<Window, Listened> listened;
   bool changed = false;
 
   ~Connection() {
@@ -38,10 +46,16 @@ struct PropertyBatch::Connection {
       case XCB_PROPERTY_NOTIFY: {
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         const auto window = listened.find(notify->window);
-        if (window != listened.end() &&
-            std::find(window->second.begin(), window->second.end(), notify->atom) != window->second.end()) {
-          changed = true;
+        if (window != listened.end()) {
+          const auto& properties = window->second.properties;
+          if (std::find(properties.begin(), properties.end(), notify->atom) != properties.end()) changed = true;
         }
+        break;
+      }
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT: {
+        const auto window = listened.find(reinterpret_cast<const xcb_focus_in_event_t*>(event)->event);
+        if (window != listened.end() && window->second.focus) changed = true;
         break;
       }
       case XCB_DESTROY_NOTIFY:
@@ -123,21 +137,50 @@ std::optional<std::vector<PropertyValue>> PropertyBatch::read(const std::vector<
   return values;
 }
 
-void PropertyBatch::listen(Window window, std::vector<Atom> properties) {
+std::optional<Window> PropertyBatch::inputFocus() {
   Connection* connection = this->connection();
-  if (connection == nullptr) return;
-  auto [listened, added] = connection->listened.try_emplace(window, properties);
-  if (!added) {
-    listened->second = std::move(properties);
-    return;
+  if (connection == nullptr) return std::nullopt;
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(connection->xcb, xcb_get_input_focus(connection->xcb), nullptr);
+  connection->takeQueuedEvents();
+  if (reply == nullptr) {
+    if (xcb_connection_has_error(connection->xcb)) {
+      connection_.reset();
+      failed_ = true;
+    }
+    return std::nullopt;
   }
-  connection->setEventMask(window, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+  const Window focus = reply->focus;
+  std::free(reply);
+  return focus;
 }
 
-void PropertyBatch::stopListening(Window window) {
+void PropertyBatch::listen(Window window, const std::vector<Atom>& properties, bool focus) {
   Connection* connection = this->connection();
-  if (connection == nullptr || connection->listened.erase(window) == 0) return;
-  connection->setEventMask(window, XCB_EVENT_MASK_NO_EVENT);
+  if (connection == nullptr) return;
+  auto [entry, added] = connection->listened.try_emplace(window);
+  auto& listened = entry->second;
+  const std::uint32_t maskBefore = added ? 0u : listened.eventMask();
+  for (const Atom property : properties) {
+    if (std::find(listened.properties.begin(), listened.properties.end(), property) == listened.properties.end()) {
+      listened.properties.push_back(property);
+    }
+  }
+  listened.focus = listened.focus || focus;
+  if (listened.eventMask() != maskBefore) connection->setEventMask(window, listened.eventMask());
+}
+
+void PropertyBatch::listenOnlyTo(const std::vector<Window>& windows) {
+  Connection* connection = this->connection();
+  if (connection == nullptr) return;
+  for (auto entry = connection->listened.begin(); entry != connection->listened.end();) {
+    if (std::find(windows.begin(), windows.end(), entry->first) != windows.end()) {
+      ++entry;
+      continue;
+    }
+    connection->setEventMask(entry->first, XCB_EVENT_MASK_NO_EVENT);
+    entry = connection->listened.erase(entry);
+  }
 }
 
 bool PropertyBatch::heardOfChange() {

@@ -42,11 +42,17 @@ class PropertyBatch {
   // The values in the order asked; nothing when the second connection could not be made (the
   // caller then reads through Xlib).
   std::optional<std::vector<PropertyValue>> read(const std::vector<PropertyRequest>& requests);
+  // The window holding the keyboard focus (None or PointerRoot as the server says them), asked
+  // after every listen so far; nothing when the connection cannot ask.
+  std::optional<Window> inputFocus();
 
-  // From now on, notes a change to one of these properties of the window and the window's end.
-  // The request goes out ahead of the next read's, so no change after that read passes unnoted.
-  void listen(Window window, std::vector<Atom> properties);
-  void stopListening(Window window);
+  // From now on, notes a change to one of these properties of the window and the window's end,
+  // and with `focus` the keyboard focus leaving or reaching it or a window inside it. Adds to
+  // what the window is listened to for already. The request goes out ahead of the next read's
+  // (or focus look's), so no change after that passes unnoted.
+  void listen(Window window, const std::vector<Atom>& properties, bool focus = false);
+  // Stops listening to every window but these.
+  void listenOnlyTo(const std::vector<Window>& windows);
   // Whether a window listened to changed or ended since the last call; also true when the
   // connection cannot tell (it could not be made or broke). Takes what the server sent
   // meanwhile without waiting for more.

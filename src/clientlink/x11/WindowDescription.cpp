@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ProcessProgram.h"
+#include "TopLevelWindows.h"
 #include "WindowTitle.h"
 #include "XConnection.h"
 
@@ -61,19 +62,6 @@ TopLevelWindow describeFrom(Display* display, const DescriptionAtoms& atoms, Win
   return described;
 }
 
-// Listens to the window now named instead of the one named before.
-void follow(PropertyBatch& batch, Window before, Window now, std::vector<Atom> properties) {
-  if (now == before) return;
-  if (before != None) batch.stopListening(before);
-  if (now != None) batch.listen(now, std::move(properties));
-}
-
-void forget(PropertyBatch& batch, LastFront& last) {
-  follow(batch, last.checkWindow, None, {});
-  follow(batch, last.window, None, {});
-  last = {};
-}
-
 }  // namespace
 
 TopLevelWindow describeWindow(Display* display, Window window, ProgramsByProcess& programs) {
@@ -108,24 +96,24 @@ std::vector<TopLevelWindow> describeWindows(Display* display, PropertyBatch& bat
   return described;
 }
 
-std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBatch& batch, LastFront& last) {
-  // Nothing the last look rests on changed since: what it found holds, and the server is not
-  // asked. A window manager that starts names itself on the root.
-  if (!batch.heardOfChange()) {
-    if (last.described) return last.described;
-    if (last.noWindowManager) return std::nullopt;
-  }
-  last.described.reset();
-  last.noWindowManager = false;
+namespace {
 
+// Under a window manager that names the window in front (_NET_ACTIVE_WINDOW): that window,
+// described, in one round trip when it is the one last in front, else in two. Handle 0 when
+// none is active. Nothing when no such window manager runs, or the batch cannot read.
+std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBatch& batch, LastFront& last,
+                                                   std::vector<Window>& listened) {
   const Window root = DefaultRootWindow(display);
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
   const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   const DescriptionAtoms atoms(display);
-  batch.listen(root, {check, supported, activeWindow});
+  // The root tells of a window manager that starts or names another window, and without one of
+  // the focus coming from or going to nowhere.
+  batch.listen(root, {check, supported, activeWindow}, true);
+  listened.push_back(root);
   // The window manager's hints; a window manager that ended leaves them behind on the root, but
-  // its check window is gone, so that window is asked too.
+  // its check window is gone, so that window is asked too. The guess is listened to already.
   std::vector<PropertyRequest> requests{{root, check}, {root, supported}, {root, activeWindow}};
   const bool guessing = last.checkWindow != None;
   if (guessing) {
@@ -137,7 +125,7 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   const auto wmWindow = (*values)[0].has(XA_WINDOW, 32) ? (*values)[0].cardinals() : std::vector<unsigned long>{};
   const auto hints = (*values)[1].has(XA_ATOM, 32) ? (*values)[1].cardinals() : std::vector<unsigned long>{};
   if (wmWindow.empty() || std::find(hints.begin(), hints.end(), activeWindow) == hints.end()) {
-    last.noWindowManager = true;
+    last.checkWindow = last.window = None;
     return std::nullopt;
   }
   const auto active = (*values)[2].has(XA_WINDOW, 32) ? (*values)[2].cardinals() : std::vector<unsigned long>{};
@@ -146,8 +134,12 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   const bool asLastTime = guessing && wmWindow[0] == last.checkWindow && (front == None || front == last.window);
   if (front != last.window) last.process = 0;
   // Listened to before they are read, so no change after the read passes unnoted.
-  follow(batch, last.checkWindow, wmWindow[0], {check});
-  follow(batch, last.window, front, atoms.properties());
+  batch.listen(wmWindow[0], {check});
+  listened.push_back(wmWindow[0]);
+  if (front != None) {
+    batch.listen(front, atoms.properties());
+    listened.push_back(front);
+  }
   last.checkWindow = wmWindow[0];
   last.window = front;
 
@@ -162,10 +154,10 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   const PropertyValue& checked = (*values)[confirmation];
   const auto confirmed = checked.has(XA_WINDOW, 32) ? checked.cardinals() : std::vector<unsigned long>{};
   if (confirmed.empty() || confirmed[0] != wmWindow[0]) {  // ended, its hints left behind
-    forget(batch, last);
+    last.checkWindow = last.window = None;
     return std::nullopt;
   }
-  if (front == None) return last.described = TopLevelWindow{};
+  if (front == None) return TopLevelWindow{};
 
   // The same window of the same process runs the same program: a process that runs another
   // program has lost its connection to the X server, and its windows with it.
@@ -175,7 +167,57 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
   const auto process = (*values)[confirmation + 4].cardinals();
   last.process = process.empty() ? 0 : static_cast<long>(process[0]);
   last.program = described.program;
-  return last.described = described;
+  return described;
+}
+
+// Without such a window manager, the window in front is the top-level client window holding the
+// keyboard focus. X tells a window when the focus leaves it or a window inside it, and the root
+// (listened to above) when the focus comes from or goes to nowhere; so the top-level holding the
+// focus is listened to for that, and its client window for its properties. The focus is then
+// asked again: the same as before means no later change can pass unnoted. Nothing when it is
+// not the same, or a window went away meanwhile: what was found may be stale already.
+std::optional<TopLevelWindow> describeFocusedWindow(Display* display, PropertyBatch& batch,
+                                                    std::vector<Window>& listened) {
+  const auto focus = batch.inputFocus();
+  if (!focus) return std::nullopt;
+  if (*focus == None || *focus == PointerRoot) return TopLevelWindow{};
+  ErrorTrap trap(display);
+  const Window topLevel = topLevelOf(display, *focus);
+  const Window client = topLevel == None ? None : clientWindowOf(display, topLevel);
+  if (topLevel != None) {
+    batch.listen(topLevel, {}, true);
+    listened.push_back(topLevel);
+  }
+  TopLevelWindow described;
+  if (client != None) {
+    const DescriptionAtoms atoms(display);
+    batch.listen(client, atoms.properties());
+    listened.push_back(client);
+    ProgramsByProcess programs;
+    described = describeWindows(display, batch, {client}, programs).front();
+  }
+  if (trap.failed() || batch.inputFocus() != focus) return std::nullopt;
+  return described;
+}
+
+// The same through Xlib, for when the batch cannot read.
+TopLevelWindow describeFocusedWindowThroughXlib(Display* display) {
+  ErrorTrap trap(display);
+  const Window window = foregroundWindow(display);
+  if (window == None) return {};
+  ProgramsByProcess programs;
+  return describeWindow(display, window, programs);
+}
+
+}  // namespace
+
+TopLevelWindow describeFrontWindow(Display* display, PropertyBatch& batch, LastFront& last) {
+  if (!batch.heardOfChange() && last.described) return *last.described;
+  std::vector<Window> listened;
+  last.described = describeActiveWindow(display, batch, last, listened);
+  if (!last.described) last.described = describeFocusedWindow(display, batch, listened);
+  batch.listenOnlyTo(listened);
+  return last.described ? *last.described : describeFocusedWindowThroughXlib(display);
 }
 
 }  // namespace kalvox::x11

@@ -26,24 +26,20 @@ std::vector<TopLevelWindow> describeWindows(Display* display, PropertyBatch& bat
                                             ProgramsByProcess& programs);
 
 // What the last look at the window in front found. The watch looks every half second, and
-// mostly nothing changed: the batch listens to the root, the window manager's check window and
-// the window in front, and while none of them changed, the last description holds. Else the
-// window last in front is asked for along with the window manager's hints in one round trip,
-// and its program is not read again.
+// mostly nothing changed: the batch listens to the windows the look rests on (the root, the
+// window manager's check window and the window in front, or without a window manager the window
+// holding the focus), and while none of them changed, the last description holds.
 struct LastFront {
   Window checkWindow = None;  // the window manager's _NET_SUPPORTING_WM_CHECK window
-  Window window = None;
-  long process = 0;
+  Window window = None;       // the window it named as in front
+  long process = 0;           // of that window, with the program read for it
   std::string program;
-  std::optional<TopLevelWindow> described;
-  bool noWindowManager = false;  // none named the window in front
+  std::optional<TopLevelWindow> described;  // none when the next look must read again
 };
 
-// The window in front as the window manager names it (_NET_ACTIVE_WINDOW), described: without
-// asking the server while nothing it rests on changed, else in one round trip when it is the
-// one last in front, else in two. Handle 0 when none is active. Nothing when no window manager
-// that names it runs, or the batch cannot read: the caller then looks for the focus through
-// Xlib.
-std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBatch& batch, LastFront& last);
+// The window in front, described; handle 0 when none is. Without asking the server while
+// nothing the last look rests on changed. Under a window manager the one it names
+// (_NET_ACTIVE_WINDOW), else the top-level window holding the keyboard focus.
+TopLevelWindow describeFrontWindow(Display* display, PropertyBatch& batch, LastFront& last);
 
 }  // namespace kalvox::x11

@@ -73,10 +73,6 @@ struct X11WindowSystem::State {
   // Reads the properties of many windows in one round trip: the watch asks every tick.
   x11::PropertyBatch batch;
   x11::LastFront lastFront;
-  // Without a window manager: the window that held the focus at the last look, with the program
-  // read for it. The same window has the same process, so the program is not read again.
-  Window lastFocus = None;
-  x11::ProgramsByProcess lastFocusPrograms;
   // The window last brought to the front, which the keys go to; None when it did not come.
   Window fronted = None;
   // A window the window manager refused to bring to the front during this send: it is not asked
@@ -169,19 +165,9 @@ std::vector<TopLevelWindow> X11WindowSystem::topLevelWindows() {
 }
 
 TopLevelWindow X11WindowSystem::foregroundWindow() {
-  Display* display = state_->connection.display();
-  // Under a window manager one round trip, without Xlib's (or its error trap's).
-  auto described = x11::describeActiveWindow(display, state_->batch, state_->lastFront);
-  if (!described) {
-    x11::ErrorTrap trap(display);
-    const Window window = x11::foregroundWindow(display);
-    if (window != state_->lastFocus) state_->lastFocusPrograms.clear();
-    state_->lastFocus = window;
-    if (window == None) return {};
-    described = x11::describeWindow(display, window, state_->lastFocusPrograms);
-  }
-  described->title = asReadByTheWatch(std::move(described->title));
-  return *described;
+  TopLevelWindow described = x11::describeFrontWindow(state_->connection.display(), state_->batch, state_->lastFront);
+  described.title = asReadByTheWatch(std::move(described.title));
+  return described;
 }
 
 bool X11WindowSystem::waylandSession() const { return state_->wayland; }

@@ -208,7 +208,28 @@ TEST_P(WatchEndToEnd, TheWindowInFrontIsFollowedThroughEveryChange) {
 
   putInFront(game, "Held - ClassicUO - 1.1.0.20");
   ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); })) << named();
-  if (!server.hasWindowManager()) return;
+  if (!server.hasWindowManager()) {
+    // The focus alone says which window is in front: moved to nowhere, into a window inside the
+    // game, from there to another program, and given back.
+    Display* display = server.display();
+    auto focusOn = [&](Window window) {
+      XSetInputFocus(display, window, RevertToNone, CurrentTime);
+      XSync(display, False);
+    };
+    focusOn(PointerRoot);
+    EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.handle == 0; })) << named();
+    const Window inside = XCreateSimpleWindow(display, game.id(), 0, 0, 20, 20, 0, 0, 0);
+    XMapWindow(display, inside);
+    focusOn(inside);
+    EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); })) << named();
+    focusOn(editor.id());
+    EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == editor.id(); })) << named();
+    focusOn(None);
+    EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.handle == 0; })) << named();
+    focusOn(game.id());
+    EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); })) << named();
+    return;
+  }
   // The window manager's hints stay on the root and name the game; only the focus is left.
   server.crashWindowManager();
   XSetInputFocus(server.display(), editor.id(), RevertToParent, CurrentTime);
