@@ -102,6 +102,14 @@ PropertyBatch::Connection* PropertyBatch::connection() {
   return connection_.get();
 }
 
+bool PropertyBatch::lostConnection() {
+  if (!xcb_connection_has_error(connection_->xcb)) return false;
+  // The server went away: Xlib will say so.
+  connection_.reset();
+  failed_ = true;
+  return true;
+}
+
 std::optional<std::vector<PropertyValue>> PropertyBatch::read(const std::vector<PropertyRequest>& requests) {
   Connection* connection = this->connection();
   if (connection == nullptr) return std::nullopt;
@@ -129,11 +137,7 @@ std::optional<std::vector<PropertyValue>> PropertyBatch::read(const std::vector<
   }
   // XCB keeps the notices it read along with the answers until they are taken.
   connection->takeQueuedEvents();
-  if (xcb_connection_has_error(xcb)) {  // the server went away: Xlib will say so
-    connection_.reset();
-    failed_ = true;
-    return std::nullopt;
-  }
+  if (lostConnection()) return std::nullopt;
   return values;
 }
 
@@ -143,11 +147,8 @@ std::optional<Window> PropertyBatch::inputFocus() {
   xcb_get_input_focus_reply_t* reply =
       xcb_get_input_focus_reply(connection->xcb, xcb_get_input_focus(connection->xcb), nullptr);
   connection->takeQueuedEvents();
-  if (reply == nullptr) {
-    if (xcb_connection_has_error(connection->xcb)) {
-      connection_.reset();
-      failed_ = true;
-    }
+  if (lostConnection() || reply == nullptr) {
+    std::free(reply);
     return std::nullopt;
   }
   const Window focus = reply->focus;
@@ -191,11 +192,7 @@ bool PropertyBatch::heardOfChange() {
     connection->note(event);
     std::free(event);
   }
-  if (xcb_connection_has_error(connection->xcb)) {
-    connection_.reset();
-    failed_ = true;
-    return true;
-  }
+  if (lostConnection()) return true;
   return std::exchange(connection->changed, false);
 }
 

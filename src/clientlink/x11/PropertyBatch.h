@@ -62,6 +62,8 @@ class PropertyBatch {
   struct Connection;
   // The connection, made when first needed; null when it cannot be.
   Connection* connection();
+  // Whether the connection broke; then it is dropped, and nothing more is asked through it.
+  bool lostConnection();
 
   Display* display_;
   std::unique_ptr<Connection> connection_;
