@@ -29,9 +29,7 @@ class TestWindow {
       : display_(server.display()) {
     window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 100, 100, 240, 160, 0, 0, 0);
     if (kind == TitleKind::Utf8) {
-      XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False),
-                      XInternAtom(display_, "UTF8_STRING", False), 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+      setTitle(title);
     } else {
       XStoreName(display_, window_, title.c_str());  // WM_NAME as Latin-1 STRING
     }
@@ -208,14 +206,14 @@ TEST_P(WatchEndToEnd, TheWindowInFrontIsFollowedThroughEveryChange) {
 
   putInFront(game, "Held - ClassicUO - 1.1.0.20");
   ASSERT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == game.id(); })) << named();
+  Display* display = server.display();
+  auto focusOn = [&](Window window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+  };
   if (!server.hasWindowManager()) {
     // The focus alone says which window is in front: moved to nowhere, into a window inside the
     // game, from there to another program, and given back.
-    Display* display = server.display();
-    auto focusOn = [&](Window window) {
-      XSetInputFocus(display, window, RevertToNone, CurrentTime);
-      XSync(display, False);
-    };
     focusOn(PointerRoot);
     EXPECT_TRUE(follows([](const TopLevelWindow& front) { return front.handle == 0; })) << named();
     const Window inside = XCreateSimpleWindow(display, game.id(), 0, 0, 20, 20, 0, 0, 0);
@@ -232,8 +230,7 @@ TEST_P(WatchEndToEnd, TheWindowInFrontIsFollowedThroughEveryChange) {
   }
   // The window manager's hints stay on the root and name the game; only the focus is left.
   server.crashWindowManager();
-  XSetInputFocus(server.display(), editor.id(), RevertToParent, CurrentTime);
-  XSync(server.display(), False);
+  focusOn(editor.id());
   EXPECT_TRUE(follows([&](const TopLevelWindow& front) { return front.handle == editor.id(); })) << named();
 }
 
