@@ -10,35 +10,35 @@ namespace {
 // name in small letters, and its title is the one it gives on Windows.
 const ClientRule kBuiltInRules[] = {
     // The classes the program always looked for, in that order.
-    {"Ultima Online", "", "", ""},
-    {"Ultima Online Orion", "", "", ""},
+    {.className = "Ultima Online", .kind = ClientKind::Classic},
+    {.className = "Ultima Online Orion", .kind = ClientKind::Orion},
     // The classes Orion and the 3D client really register: names no other program uses.
-    {"Orion UO Client", "", "", ""},
-    {"Ultima Online Third Dawn", "", "", ""},
+    {.className = "Orion UO Client", .kind = ClientKind::Orion},
+    {.className = "Ultima Online Third Dawn", .kind = ClientKind::Classic},
     // ClassicUO and TazUO on Windows: every SDL program has the class SDL_app.
-    {"SDL_app", "ClassicUO.exe", "", ""},
-    {"SDL_app", "TazUO.exe", "", ""},
-    {"SDL_app", "", "ClassicUO", ""},
-    {"SDL_app", "", "TazUO", ""},
+    {.className = "SDL_app", .program = "ClassicUO.exe", .kind = ClientKind::ClassicUO},
+    {.className = "SDL_app", .program = "TazUO.exe", .kind = ClientKind::TazUO},
+    {.className = "SDL_app", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
+    {.className = "SDL_app", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
     // Natively on Linux SDL takes the class from the program's name, unless SDL_APP_ID sets
     // another; the title says ClassicUO all the same.
-    {"ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "", ""},
-    {"", "ClassicUO.bin.x86_64", "ClassicUO", ""},
-    {"TazUO", "TazUO", "", ""},
-    {"", "TazUO", "TazUO", ""},
+    {.className = "ClassicUO.bin.x86_64", .program = "ClassicUO.bin.x86_64", .kind = ClientKind::ClassicUO},
+    {.program = "ClassicUO.bin.x86_64", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
+    {.className = "TazUO", .program = "TazUO", .kind = ClientKind::TazUO},
+    {.program = "TazUO", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
     // Under Wine.
-    {"ClassicUO.exe", "ClassicUO.exe", "", ""},
-    {"ClassicUO.exe", "", "ClassicUO", ""},
-    {"TazUO.exe", "TazUO.exe", "", ""},
-    {"TazUO.exe", "", "TazUO", ""},
+    {.className = "ClassicUO.exe", .program = "ClassicUO.exe", .kind = ClientKind::ClassicUO},
+    {.className = "ClassicUO.exe", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
+    {.className = "TazUO.exe", .program = "TazUO.exe", .kind = ClientKind::TazUO},
+    {.className = "TazUO.exe", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
     // The classic client, Orion and the Enhanced Client by their program, on Windows and under
     // Wine, with the title they all show.
-    {"client.exe", "", "Ultima Online", ""},
-    {"", "client.exe", "Ultima Online", ""},
-    {"OrionUO.exe", "", "Ultima Online", ""},
-    {"", "OrionUO.exe", "Ultima Online", ""},
-    {"UOSA.exe", "", "Ultima Online", ""},
-    {"", "UOSA.exe", "Ultima Online", ""},
+    {.className = "client.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Classic},
+    {.program = "client.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Classic},
+    {.className = "OrionUO.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Orion},
+    {.program = "OrionUO.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Orion},
+    {.className = "UOSA.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Enhanced},
+    {.program = "UOSA.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Enhanced},
 };
 
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientKind.h"
 #include "TopLevelWindow.h"
 
 namespace kalvox {
@@ -19,12 +20,14 @@ namespace kalvox {
 // Wine's WM_CLASS is the program name in small letters); a title fragment is found
 // case-sensitively anywhere in the title, as the foreground watch finds its fragments.
 struct ClientRule {
-  std::string className;      // equal to either WM_CLASS string on X11
-  std::string program;        // the owning program's file name
-  std::string titleFragment;  // somewhere in the title
+  std::string className{};    // equal to either WM_CLASS string on X11
+  std::string program{};      // the owning program's file name
+  std::string titleFragment{};  // somewhere in the title
   // Where the rule comes from, for saying why a window was taken: empty for a built-in rule,
   // else e.g. "Spielfenster.txt, Zeile 3".
-  std::string origin;
+  std::string origin{};
+  // Which client the rule finds, for how it takes typed text.
+  ClientKind kind = ClientKind::Own;
 };
 
 // How the rule reads for the player: "Fensterklasse „SDL_app“ und Programm „ClassicUO.exe“",
