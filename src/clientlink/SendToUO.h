@@ -1,10 +1,12 @@
 #pragma once
-// Types one line into the running game client: front, Escape, the text, front, Return.
+// Types one line into the running game client, in the way that client takes it (see SendPlan):
+// front, Escape, the text, Return, with the pauses, chat modes and limits of the client found.
 
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
-
-#include <optional>
 
 #include "ClientMatcher.h"
 #include "Dialogs.h"
@@ -12,16 +14,30 @@
 
 namespace kalvox {
 
-// How a send ended. The main window needs none of it (the notice says all the user must know);
-// a command-line sender turns it into its exit status.
+// How a send ended.
 enum class SendOutcome {
-  Sent,            // the client took the whole line and Return
+  Sent,            // the client took every message of the line, each with its Return
   NoClient,        // no client runs; the notice was shown and nothing typed
-  Dropped,         // nothing was typed, since the client did not take the leading Escape, or the
-                   // line did not reach it whole and was ended with Escape, not Return
+  Refused,         // nothing was typed: the line holds a control byte or a word too long for the
+                   // client, a modifier key stayed held, or the client is out of Kalvox's reach
+  Dropped,         // nothing was typed: the client did not come to the front or did not take the
+                   // leading Escape
+  Stopped,         // typing stopped midway (the client closed, lost the focus or hung, or the
+                   // line needs more spare keys than there are): the line was not sent
   ReturnNotTaken,  // the line reached the client, but Return did not: the line was not sent
-                   // and may still stand in the client's chat line
 };
+
+struct SendReport {
+  SendOutcome outcome = SendOutcome::Sent;
+  // What happened, in German, for the main window and kalvox-send; empty when the line was sent,
+  // and when no client runs (the notice says so).
+  std::string problem;
+
+  friend bool operator==(const SendReport& report, SendOutcome outcome) { return report.outcome == outcome; }
+};
+
+void PrintTo(SendOutcome outcome, std::ostream* out);
+void PrintTo(const SendReport& report, std::ostream* out);
 
 // The notice shown when no client runs. In a Wayland session it adds how to start an SDL client
 // so that it opens an X11 window, since a native Wayland window cannot be seen.
@@ -31,14 +47,17 @@ MessageSpec noClientNotice(bool waylandSession = false);
 // none runs.
 std::optional<ClientMatch> findClient(WindowSystem& windows, const ClientMatcher& matcher);
 
-// Looks up the client (one listing of the windows, which the matcher picks from), brings it to
-// the front, taps Escape, types the Escape character and the text, brings it to the front again
-// and taps Return, or Escape when the typing did not get every byte to the client: the game then
-// drops the line instead of sending part of it. When the client does not take the first Escape
-// (it is not in front, has closed, or does not read its keys in time) nothing is typed, and no
-// text follows an Escape character that did not arrive. Without a client it shows the notice
-// and types nothing.
-SendOutcome SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs,
-                     const ClientMatcher& matcher = ClientMatcher::builtIn());
+// Whether the client found has its option "activate chat after Enter" on.
+using ChatAfterEnterLookup = std::function<bool(const ClientMatch&)>;
+
+// Looks up the client (one listing of the windows, which the matcher picks from) and sends the
+// line as that client takes it. Nothing is typed while a modifier key is held (it is waited for,
+// a while), into a client that did not come to the front, or after a key or text the client did
+// not take; a line that did not arrive whole is never ended with Return, and where the client's
+// Escape empties its chat line, it is emptied instead. Without a client it shows the notice and
+// types nothing.
+SendReport SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs,
+                    const ClientMatcher& matcher = ClientMatcher::builtIn(),
+                    const ChatAfterEnterLookup& chatAfterEnter = {});
 
 }  // namespace kalvox

@@ -1,7 +1,13 @@
 #pragma once
 // The few window-system operations the client link needs. One implementation per platform
 // (win32/, x11/); tests use a recording fake.
+//
+// The keys and the text of a line go only to the client window the sender names, and only while
+// it is in front: on X11 to the window last brought to the front (bringToFront), which must still
+// hold the keyboard focus; on Windows to the foreground window, which must be that window. A key
+// or text for any other window is not pressed at all, so nothing lands in another program.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,14 +20,32 @@ namespace kalvox {
 // Virtual-key codes of the two keys the client link presses.
 enum class Key : std::uint16_t { Return = 0x0D, Escape = 0x1B };
 
+// How a request to bring the client to the front ended.
+enum class Fronting {
+  AlreadyInFront,  // it held the focus already: it has taken it long since
+  Fronted,         // it came to the front now: a client may need a moment to take the focus
+  NotFronted,      // it did not come (the window manager refused, the window closed or hangs)
+};
+
+// How typing a text into the client ended.
+enum class Typed {
+  Whole,     // every byte reached the window
+  NoFocus,   // the window did not hold the focus: nothing was typed
+  Stopped,   // stopped midway: the window closed or lost the focus
+  Hung,      // the client did not take a character in time
+  NoKey,     // a character that no key types, or more characters the keyboard map lacks than
+             // there are spare keys (Wine): nothing of the text was typed
+  KeysHeld,  // a modifier key stayed held down: nothing of the text was typed
+};
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
   // A top-level window of that class, whatever its title, or 0.
   virtual WindowHandle findWindowByClass(std::string_view className) = 0;
-  // The top-level windows with their class, title and program, the one in front last first
-  // (topmost first), as the client matcher takes them.
+  // The top-level windows a player could bring to the front, with their class, title and
+  // program, the one in front last first (topmost first), as the client matcher takes them.
   virtual std::vector<TopLevelWindow> topLevelWindows() = 0;
   // The foreground window, described as above, its title as foregroundTitle reads it; handle 0
   // and nothing else when no window is in front.
@@ -29,17 +53,29 @@ class WindowSystem {
   // Whether the desktop is a Wayland session, whose native Wayland windows this window system
   // cannot see (a client that opens one is not found).
   virtual bool waylandSession() const { return false; }
-  // Makes the window the foreground window; 0 changes nothing.
-  virtual void bringToFront(WindowHandle window) = 0;
-  // One press and release of the key through the system's input stream, meant for the client
-  // window given. True when the key reached it.
+  // Makes the window the foreground window holding the keyboard focus, restoring it first when
+  // it is minimised, and waits (a bounded time) until it is; 0 changes nothing.
+  virtual Fronting bringToFront(WindowHandle window) = 0;
+  // One press and release of the key through the system's input stream, for the client window
+  // given, which must be the window in front (see above). True when the key reached it.
   virtual bool tapKey(Key key, WindowHandle client) = 0;
-  // Gives the window the keyboard focus and hands it each byte of text as a typed character,
-  // in order. Bytes are Windows-1252; the byte 27 is the Escape character. True when the window
-  // took the focus and every byte; false when typing could not start or stopped midway (the
-  // window closed, hung or lost the focus), so the caller can drop the line rather than send
-  // part of it.
-  virtual bool typeIntoWindow(WindowHandle window, std::string_view text) = 0;
+  // Hands each byte of text to the window, which must be the window in front (see above), as a
+  // typed character, in order. Bytes are Windows-1252; the byte 27 is the Escape character. On
+  // Windows the window's thread gets the focus within it first. Anything but Whole means the
+  // line is not whole in the client, so the caller can drop it rather than send part of it.
+  virtual Typed typeIntoWindow(WindowHandle window, std::string_view text) = 0;
+  // Whether Shift, Ctrl, Alt, AltGr or the Windows (Super) key is held down now: a key or
+  // character pressed meanwhile would be a shortcut in the client, not text.
+  virtual bool modifiersHeld() = 0;
+  // Waits until the client has read every key and character sent to it so far (a round trip
+  // through its event loop), at most a short while. True when it confirmed; false when it
+  // cannot confirm (it offers no way) or did not in time.
+  virtual bool inputRead(WindowHandle client) = 0;
+  // Whether the client runs with rights above Kalvox's (started "as administrator"), so the
+  // system drops the input Kalvox gives it without a word.
+  virtual bool beyondReach(WindowHandle /*client*/) { return false; }
+  // Lets the time pass; a client reads its input once a frame.
+  virtual void pause(std::chrono::milliseconds duration);
   // The foreground window's title as Windows-1252 bytes, at most 254 of them; empty when there
   // is no foreground window or no title.
   virtual std::string foregroundTitle() = 0;

@@ -4,6 +4,7 @@
 // client is in front (no other window gets it), typed text goes to the window named.
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <map>
@@ -41,6 +42,15 @@ class RecordingWindowSystem : public WindowSystem {
   // to the front.
   WindowHandle inFront = 0;
   std::set<WindowHandle> refusedFront;
+  // How many more times modifiersHeld says a modifier key is held.
+  int modifierChecksHeld = 0;
+  // Whether the client confirms it has read its input, and whether it is beyond reach.
+  bool confirmsInput = true;
+  bool elevated = false;
+  // What a typing that stops short ends with.
+  Typed shortTyping = Typed::Stopped;
+  // The time the pauses added up to.
+  std::chrono::milliseconds paused{0};
 
   int lookUps() const { return lookUps_; }
 
@@ -65,9 +75,12 @@ class RecordingWindowSystem : public WindowSystem {
     return window;
   }
   bool waylandSession() const override { return wayland; }
-  void bringToFront(WindowHandle window) override {
+  Fronting bringToFront(WindowHandle window) override {
     record("front " + std::to_string(window));
-    if (window != 0 && !refusedFront.contains(window)) inFront = window;
+    if (window == 0 || refusedFront.contains(window) || !isOpen(window)) return Fronting::NotFronted;
+    const bool already = inFront == window;
+    inFront = window;
+    return already ? Fronting::AlreadyInFront : Fronting::Fronted;
   }
   bool tapKey(Key key, WindowHandle client) override {
     record(key == Key::Escape ? "key Escape" : "key Return");
@@ -76,13 +89,27 @@ class RecordingWindowSystem : public WindowSystem {
     received[client].push_back(key == Key::Escape ? "<Escape>" : "<Return>");
     return true;
   }
-  bool typeIntoWindow(WindowHandle window, std::string_view text) override {
+  Typed typeIntoWindow(WindowHandle window, std::string_view text) override {
     record("type " + std::to_string(window) + " \"" + std::string(text) + "\"");
-    if (!isOpen(window)) return false;
+    if (!isOpen(window)) return Typed::NoFocus;
     const std::size_t taken = std::min(text.size(), bytesTaken);
     bytesTaken -= taken;
     received[window].emplace_back(text.substr(0, taken));
-    return taken == text.size();
+    return taken == text.size() ? Typed::Whole : shortTyping;
+  }
+  bool modifiersHeld() override {
+    if (modifierChecksHeld == 0) return false;
+    --modifierChecksHeld;
+    return true;
+  }
+  bool inputRead(WindowHandle client) override {
+    record("read " + std::to_string(client));
+    return confirmsInput;
+  }
+  bool beyondReach(WindowHandle) override { return elevated; }
+  void pause(std::chrono::milliseconds duration) override {
+    record("pause " + std::to_string(duration.count()));
+    paused += duration;
   }
   std::string foregroundTitle() override { return title; }
 

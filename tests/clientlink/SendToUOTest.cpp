@@ -8,21 +8,9 @@
 
 namespace kalvox {
 
-void PrintTo(SendOutcome outcome, std::ostream* out);
-
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const char* outcomeName(SendOutcome outcome) {
-  switch (outcome) {
-    case SendOutcome::Sent: return "Sent";
-    case SendOutcome::NoClient: return "NoClient";
-    case SendOutcome::Dropped: return "Dropped";
-    case SendOutcome::ReturnNotTaken: return "ReturnNotTaken";
-  }
-  return "?";
-}
 
 constexpr std::size_t kEveryByte = std::numeric_limits<std::size_t>::max();
 
@@ -82,9 +70,9 @@ TEST_F(SendToUOTest, TheClientGetsEscapeTheEscapeCharacterTheTextAndReturnOrEsca
       {"bytes above 127 unchanged", both, "\xE4\x80", kEveryByte, kEveryByte, 7,
        {"<Escape>", "\x1b", "\xE4\x80", "<Return>"}, SendOutcome::Sent},
       {"text stops midway", both, "! Hallo", 4, kEveryByte, 7, {"<Escape>", "\x1b", "! H", "<Escape>"},
-       SendOutcome::Dropped},
+       SendOutcome::Stopped},
       {"the Escape character does not arrive: the text is not typed", orion, "Hallo", 0, kEveryByte, 9,
-       {"<Escape>", "", "<Escape>"}, SendOutcome::Dropped},
+       {"<Escape>", "", "<Escape>"}, SendOutcome::Stopped},
       {"the Escape key is not taken: nothing is typed", both, "Hallo", kEveryByte, 0, 7, {}, SendOutcome::Dropped},
       {"the Return key is not taken", both, "Hallo", kEveryByte, 1, 7, {"<Escape>", "\x1b", "Hallo"},
        SendOutcome::ReturnNotTaken},
@@ -118,14 +106,17 @@ TEST_F(SendToUOTest, TheMatchedWindowGetsTheLineAndTheDecoysNothing) {
     const char* name;
     TopLevelWindow client;
     const ClientMatcher& matcher;
+    Lines received;  // ClassicUO drops the Escape character, and its Escape leaves the chat line be
   };
-  for (const Case& c : {Case{"ClassicUO", classicUO, ClientMatcher::builtIn()}, Case{"the player's client", shard, withRule}}) {
+  const Case cases[] = {{"ClassicUO", classicUO, ClientMatcher::builtIn(), {"<Escape>", "Hallo", "<Return>"}},
+                        {"the player's client", shard, withRule, {"<Escape>", "\x1b", "Hallo", "<Return>"}}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RecordingWindowSystem fresh;
     fresh.windows = decoys;
     fresh.windows.insert(fresh.windows.begin() + 1, c.client);
     EXPECT_EQ(SendToUO("Hallo", fresh, dialogs, c.matcher), SendOutcome::Sent);
-    EXPECT_EQ(fresh.received[c.client.handle], (Lines{"<Escape>", "\x1b", "Hallo", "<Return>"}));
+    EXPECT_EQ(fresh.received[c.client.handle], c.received);
     EXPECT_EQ(fresh.received.size(), 1u) << "another window received something";
     EXPECT_EQ(fresh.lookUps(), 1);
   }
@@ -175,7 +166,5 @@ TEST_F(SendToUOTest, AClientThatLeavesTheFrontGetsNoMoreAndNoOtherWindowGetsItsK
 }
 
 }  // namespace
-
-void PrintTo(SendOutcome outcome, std::ostream* out) { *out << outcomeName(outcome); }
 
 }  // namespace kalvox

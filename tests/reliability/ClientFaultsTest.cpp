@@ -13,6 +13,7 @@
 #include <functional>
 #include <thread>
 
+#include "ForwardingWindowSystem.h"
 #include "ChildProcess.h"
 #include "ScriptedDialogs.h"
 #include "SendToUO.h"
@@ -103,14 +104,14 @@ TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesThe
     bool closes;
   };
   const Fault faults[] = {
-      {"closes after 20 characters", {"--close-after", "20"}, longerLine, 1, SendOutcome::Dropped,
+      {"closes after 20 characters", {"--close-after", "20"}, longerLine, 1, SendOutcome::Stopped,
        [&](const std::string& r) { return receivedPart(r, longerLine, 20, 20, ""); }, 1, true},
       {"hangs after 5 characters", {"--hang-after", "5"}, line, 2, SendOutcome::Sent,
        [&](const std::string& r) { return receivedPart(r, line, 5, 5, ""); }, 0, false},
       {"hangs at once, and the line needs keys bound anew", {"--hang-after", "0"}, missingFromTheMap, 2,
        SendOutcome::Sent, [&](const std::string& r) { return r.empty(); }, 0, false},
       {"loses the focus to a dialog after 10 characters", {"--lose-focus-after", "10"}, longerLine, 1,
-       SendOutcome::Dropped,
+       SendOutcome::Stopped,
        [&](const std::string& r) { return receivedPart(r, longerLine, 10, longerLine.size() - 1, "\x1b"); }, 0,
        false},
   };
@@ -133,10 +134,10 @@ TEST_P(ClientFaults, AClientThatClosesHangsOrLosesTheFocusMidLineNeverFreezesThe
       outcomes.clear();
       for (int send = 0; send < fault.sends; ++send) {
         const auto begin = Clock::now();
-        outcomes.push_back(SendToUO(fault.text, windows, dialogs));
+        outcomes.push_back(SendToUO(fault.text, windows, dialogs).outcome);
         EXPECT_LT(Clock::now() - begin, kBound);
       }
-      if (fault.outcome != SendOutcome::Dropped || outcomes.front() != SendOutcome::Sent) break;
+      if (fault.outcome != SendOutcome::Stopped || outcomes.front() != SendOutcome::Sent) break;
       // A client that turned to its dialog got every key before, so the whole line with its
       // Return shows that it turned too late. One that closed leaves no such trace: the line
       // counts as through before it closed when the sender saw it through.
@@ -314,29 +315,21 @@ TEST_P(RefusedActivation, TheSenderWaitsOnceAndTypesIntoNoOtherWindow) {
 }
 
 // Passes every call on; once the text of a line is typed, the user clicks into another program.
-class FocusTakenAfterTheText : public WindowSystem {
+class FocusTakenAfterTheText : public ForwardingWindowSystem {
  public:
   FocusTakenAfterTheText(WindowSystem& windows, Display* display, WindowHandle other)
-      : windows_(windows), display_(display), other_(other) {}
+      : ForwardingWindowSystem(windows), display_(display), other_(other) {}
 
-  WindowHandle findWindowByClass(std::string_view className) override { return windows_.findWindowByClass(className); }
-  std::vector<TopLevelWindow> topLevelWindows() override { return windows_.topLevelWindows(); }
-  TopLevelWindow foregroundWindow() override { return windows_.foregroundWindow(); }
-  void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
-  bool tapKey(Key key, WindowHandle client) override { return windows_.tapKey(key, client); }
-  bool typeIntoWindow(WindowHandle window, std::string_view text) override {
-    const bool typed = windows_.typeIntoWindow(window, text);
+  Typed typeIntoWindow(WindowHandle window, std::string_view text) override {
+    const Typed typed = ForwardingWindowSystem::typeIntoWindow(window, text);
     if (text != "\x1b") {
       XSetInputFocus(display_, static_cast<Window>(other_), RevertToParent, CurrentTime);
       XSync(display_, False);
     }
     return typed;
   }
-  std::string foregroundTitle() override { return windows_.foregroundTitle(); }
-  void beginSend() override { windows_.beginSend(); }
 
  private:
-  WindowSystem& windows_;
   Display* display_;
   WindowHandle other_;
 };

@@ -5,10 +5,11 @@
 // Exit status: 0 after sending (or with --which, a client found); 1 when no game client runs (the
 // notice goes to standard error); 2 for a wrong call, a text that cannot be typed (a character
 // Windows-1252 lacks, on Windows the code page the lists are read in; a control character such
-// as a line break) or no window system to type with; 3 when the line was not sent: the client
-// did not take the leading Escape (nothing was typed), the line did not reach it whole (it lost
-// the focus, closed or hung midway; it was dropped there with Escape instead of sent in part), or
-// it did not take the Return key.
+// as a line break) or no window system to type with; 3 when the line was not sent, and standard
+// error says why: a modifier key stayed held, a word is longer than the client takes, the client
+// runs as administrator, did not come to the front or take the leading Escape (nothing was
+// typed), the line did not reach it whole (it lost the focus, closed or hung midway, or needs
+// more spare keys than Wine gives; it was not sent in part), or it did not take the Return key.
 
 #include <cstdio>
 #include <exception>
@@ -176,21 +177,16 @@ int main(int argc, char** argv) {
     const ClientRulesFile rules = readClientRules();
     if (askingWhich) return which(*windows, rules.matcher());
     StderrDialogs dialogs;
-    switch (SendToUO(*text, *windows, dialogs, rules.matcher())) {
+    const SendReport report = SendToUO(*text, *windows, dialogs, rules.matcher());
+    switch (report.outcome) {
       case SendOutcome::Sent:
         return kSent;
       case SendOutcome::NoClient:
         return kNoClient;
-      case SendOutcome::Dropped:
-        printError(cp1252("kalvox-send: Der Client hat die Zeile nicht vollständig erhalten; sie wurde nicht "
-                          "gesendet.\n"));
-        return kDropped;
-      case SendOutcome::ReturnNotTaken:
-        printError(cp1252("kalvox-send: Der Client hat die Zeile erhalten, aber nicht die Eingabetaste; sie "
-                          "wurde nicht gesendet und steht womöglich noch in seiner Eingabezeile.\n"));
+      default:
+        printError("kalvox-send: " + report.problem + "\n");
         return kDropped;
     }
-    return kDropped;
   } catch (const std::exception& error) {
     printError("kalvox-send: " + std::string(error.what()) + "\n");
     return kRefused;

@@ -87,6 +87,7 @@ std::u16string SystemWin32Api::lineToUtf16(std::string_view line) {
 }
 
 std::int16_t SystemWin32Api::getKeyState(int virtualKey) { return ::GetKeyState(virtualKey); }
+std::int16_t SystemWin32Api::getAsyncKeyState(int virtualKey) { return ::GetAsyncKeyState(virtualKey); }
 
 Hwnd SystemWin32Api::getForegroundWindow() { return fromHwnd(::GetForegroundWindow()); }
 

@@ -25,6 +25,7 @@ class SystemWin32Api final : public Win32Api {
   bool isWindowUnicode(Hwnd window) override;
   std::u16string lineToUtf16(std::string_view line) override;
   std::int16_t getKeyState(int virtualKey) override;
+  std::int16_t getAsyncKeyState(int virtualKey) override;
   Hwnd getForegroundWindow() override;
   int getWindowText(Hwnd window, char* buffer, int count) override;
   std::vector<Hwnd> topLevelWindows() override;

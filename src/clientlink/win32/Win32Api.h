@@ -66,6 +66,8 @@ class Win32Api {
   virtual std::u16string lineToUtf16(std::string_view line) = 0;
   // GetKeyState.
   virtual std::int16_t getKeyState(int virtualKey) = 0;
+  // GetAsyncKeyState: below 0 while the key is down.
+  virtual std::int16_t getAsyncKeyState(int virtualKey) = 0;
   // GetForegroundWindow.
   virtual Hwnd getForegroundWindow() = 0;
   // GetWindowTextA: the number of characters copied, the terminator not counted.

@@ -27,17 +27,20 @@ WindowHandle Win32WindowSystem::findWindowByClass(std::string_view className) {
 // as in front stays so. Then the request waits, a bounded time, until the window is in front.
 // A window that does not handle the WM_NULL in time cannot take the activation either; nor one
 // whose thread did not answer earlier in this send, which is not waited for again.
-void Win32WindowSystem::bringToFront(WindowHandle window) {
+Fronting Win32WindowSystem::bringToFront(WindowHandle window) {
+  const bool already = window != 0 && api_->getForegroundWindow() == window;
   api_->setForegroundWindow(window);
-  if (window == 0) return;
+  if (window == 0) return Fronting::NotFronted;
   const ThreadId thread = api_->windowThreadId(window);
-  if (thread != 0 && thread == unanswering_) return;
+  if (thread != 0 && thread == unanswering_) return Fronting::NotFronted;
   if (!api_->sendMessageTimeout(window, kWmNull, 0, 0, waits_.frontMs)) {
     unanswering_ = thread;
-    return;
+    return Fronting::NotFronted;
   }
   const std::uint64_t deadline = api_->tickCount() + waits_.frontMs;
   while (api_->getForegroundWindow() != window && api_->tickCount() < deadline) api_->sleep(kPollMs);
+  if (api_->getForegroundWindow() != window) return Fronting::NotFronted;
+  return already ? Fronting::AlreadyInFront : Fronting::Fronted;
 }
 
 // Key events from SendInput are queued and reach the client when its thread next reads its
@@ -116,11 +119,11 @@ Win32WindowSystem::KeyRead Win32WindowSystem::waitUntilDown(std::uint16_t code, 
   }
 }
 
-bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
+Typed Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
   const ThreadId target = api_->windowThreadId(window);
-  if (target != 0 && target == unanswering_) return false;
+  if (target != 0 && target == unanswering_) return Typed::Hung;
   const ThreadId self = api_->currentThreadId();
-  if (target != self && !api_->attachThreadInput(self, target, true)) return false;
+  if (target != self && !api_->attachThreadInput(self, target, true)) return Typed::NoFocus;
   api_->setFocus(window);
   const Hwnd focus = api_->getFocus();
   // A character sent to a Unicode window (the SDL clients') as a byte is converted through the
@@ -141,7 +144,22 @@ bool Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view tex
     }
   }
   api_->attachThreadInput(self, target, false);
-  return every;
+  return every ? Typed::Whole : Typed::Hung;
+}
+
+bool Win32WindowSystem::modifiersHeld() {
+  constexpr int kModifierKeys[] = {0x10 /*VK_SHIFT*/, 0x11 /*VK_CONTROL*/, 0x12 /*VK_MENU*/, 0x5B /*VK_LWIN*/,
+                                   0x5C /*VK_RWIN*/};
+  for (const int key : kModifierKeys) {
+    if (api_->getAsyncKeyState(key) < 0) return true;
+  }
+  return false;
+}
+
+bool Win32WindowSystem::inputRead(WindowHandle client) {
+  const ThreadId thread = api_->windowThreadId(client);
+  if (thread == 0 || thread == unanswering_) return false;
+  return api_->sendMessageTimeout(client, kWmNull, 0, 0, waits_.frontMs);
 }
 
 void Win32WindowSystem::beginSend() { unanswering_ = 0; }

@@ -38,7 +38,7 @@ class Win32WindowSystem final : public WindowSystem {
   std::vector<TopLevelWindow> topLevelWindows() override;
   TopLevelWindow foregroundWindow() override;
   // Asks for the window to come to the front and waits until it is there.
-  void bringToFront(WindowHandle window) override;
+  Fronting bringToFront(WindowHandle window) override;
   // Presses the key, only while the client is the window in front, and releases it once the
   // client has read the key-down (see the .cpp for why); true then. False, with no key pressed,
   // when another window or none is in front, the client did not answer in time earlier in this
@@ -46,7 +46,11 @@ class Win32WindowSystem final : public WindowSystem {
   bool tapKey(Key key, WindowHandle client) override;
   // False when the attach fails (a client gone or refusing) or a character is not handled in
   // time; the rest of the text is then not sent.
-  bool typeIntoWindow(WindowHandle window, std::string_view text) override;
+  Typed typeIntoWindow(WindowHandle window, std::string_view text) override;
+  // Shift, Ctrl, Alt (AltGr is Ctrl and Alt) or a Windows key down, as GetAsyncKeyState says.
+  bool modifiersHeld() override;
+  // The client's thread has handled a WM_NULL: it read every message sent before.
+  bool inputRead(WindowHandle client) override;
   std::string foregroundTitle() override;
   // Forgets the client that did not answer in time during the last send.
   void beginSend() override;

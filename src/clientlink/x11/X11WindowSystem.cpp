@@ -1,5 +1,6 @@
 #include "X11WindowSystem.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -122,11 +123,15 @@ WindowHandle X11WindowSystem::findWindowByClass(std::string_view className) {
   return x11::findClientByClass(display, className);
 }
 
-void X11WindowSystem::bringToFront(WindowHandle window) {
+Fronting X11WindowSystem::bringToFront(WindowHandle window) {
   state_->fronted = None;
-  if (window == 0) return;
-  x11::ErrorTrap trap(state_->connection.display());
-  if (state_->front(window)) state_->fronted = window;
+  if (window == 0) return Fronting::NotFronted;
+  Display* display = state_->connection.display();
+  x11::ErrorTrap trap(display);
+  const bool already = x11::focusIsWithin(display, window);
+  if (!state_->front(window)) return Fronting::NotFronted;
+  state_->fronted = window;
+  return already ? Fronting::AlreadyInFront : Fronting::Fronted;
 }
 
 bool X11WindowSystem::tapKey(Key key, WindowHandle client) {
@@ -138,15 +143,27 @@ bool X11WindowSystem::tapKey(Key key, WindowHandle client) {
   return state_->typist.type(std::string(1, static_cast<char>(key)), [&] { return focusHeldOrBack(display, window); });
 }
 
-bool X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
-  if (window == 0) return false;
+Typed X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
+  if (window == 0) return Typed::NoFocus;
   Display* display = state_->connection.display();
   x11::ErrorTrap trap(display);
-  if (!state_->front(window)) return false;
+  if (!state_->front(window)) return Typed::NoFocus;
   state_->fence.target(window);
   state_->bindings.forWine(windowRunsUnderWine(display, window));
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
-  return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
+  return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); }) ? Typed::Whole : Typed::Stopped;
+}
+
+bool X11WindowSystem::modifiersHeld() {
+  XkbStateRec keyboard{};
+  return XkbGetState(state_->connection.display(), XkbUseCoreKbd, &keyboard) == Success && keyboard.base_mods != 0;
+}
+
+bool X11WindowSystem::inputRead(WindowHandle client) {
+  if (client == 0) return false;
+  x11::ErrorTrap trap(state_->connection.display());
+  state_->fence.target(client);
+  return state_->fence.confirm(x11::PingFence::Clock::now() + state_->timing.pingAnswerLimit);
 }
 
 void X11WindowSystem::beginSend() { state_->refused = None; }

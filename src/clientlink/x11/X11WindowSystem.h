@@ -48,7 +48,7 @@ class X11WindowSystem : public WindowSystem {
   // focusTimeout) until the window holds the focus. A window the window manager refused during
   // this send is not asked for again, nor, in any send, one it refused and still marks as
   // demanding attention.
-  void bringToFront(WindowHandle window) override;
+  Fronting bringToFront(WindowHandle window) override;
   // Presses the key into the client when it was the window last brought to the front and holds
   // the focus; true then. When it did not come to the front, or has lost the focus since, no
   // window gets the key, and the result is false.
@@ -56,7 +56,12 @@ class X11WindowSystem : public WindowSystem {
   // Brings the window to the front unless it holds the focus already, then types the text as
   // key presses. Nothing is typed when the window cannot take the focus: no other window gets
   // the text. False then, and when the window closes or loses the focus midway.
-  bool typeIntoWindow(WindowHandle window, std::string_view text) override;
+  Typed typeIntoWindow(WindowHandle window, std::string_view text) override;
+  // A modifier key held down, as XKB's base state has it.
+  bool modifiersHeld() override;
+  // Through the window manager's ping (_NET_WM_PING), which the client answers from the event
+  // loop that reads its keys; false for a client that does not offer it or did not answer.
+  bool inputRead(WindowHandle client) override;
   // _NET_ACTIVE_WINDOW's _NET_WM_NAME or WM_NAME, or without a window manager the title of the
   // top-level window holding the focus.
   std::string foregroundTitle() override;

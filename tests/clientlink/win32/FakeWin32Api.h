@@ -124,6 +124,11 @@ class FakeWin32Api : public Win32Api {
     log("keyState " + std::to_string(virtualKey) + " -> " + std::to_string(state));
     return state;
   }
+  // Modifier keys the player holds down (virtual-key codes).
+  std::set<int> heldKeys;
+  std::int16_t getAsyncKeyState(int virtualKey) override {
+    return heldKeys.contains(virtualKey) ? static_cast<std::int16_t>(-32768) : std::int16_t{0};
+  }
   Hwnd getForegroundWindow() override {
     log("foreground -> " + std::to_string(foreground));
     return foreground;

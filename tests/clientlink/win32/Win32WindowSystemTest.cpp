@@ -32,7 +32,7 @@ class Win32Layer : public testing::Test {
 };
 
 TEST_F(Win32Layer, TypingAttachesFocusesSendsEveryByteUnsignedToTheFocusAndDetaches) {
-  EXPECT_TRUE(windows->typeIntoWindow(7, "a\xE4\x80"));
+  EXPECT_EQ(windows->typeIntoWindow(7, "a\xE4\x80"), Typed::Whole);
   EXPECT_EQ(api->received, (Calls{"char 97", "char 228", "char 128"}));
   EXPECT_EQ(api->callsStartingWith({"attach", "setFocus", "send", "detach"}),
             (Calls{"attach 1 2", "setFocus 7", "send 8 258 97 1 300", "send 8 258 228 1 300", "send 8 258 128 1 300",
@@ -56,7 +56,7 @@ TEST_F(Win32Layer, EveryCharacterArrivesAsItselfInAnsiAndUnicodeWindowsUnderEith
     api->ansiCodePageIsUtf8 = c.ansiCodePageIsUtf8;
     api->received.clear();
     api->calls.clear();
-    EXPECT_TRUE(windows->typeIntoWindow(7, line));
+    EXPECT_EQ(windows->typeIntoWindow(7, line), Typed::Whole);
     Calls expected;
     for (const unsigned char byte : line) {
       expected.push_back("char " + std::to_string(c.unicodeWindow ? win1252ToUnicode(byte) : byte));
@@ -69,25 +69,25 @@ TEST_F(Win32Layer, EveryCharacterArrivesAsItselfInAnsiAndUnicodeWindowsUnderEith
 
 TEST_F(Win32Layer, AFailedAttachSendsNothingAndDoesNotDetach) {
   api->attachSucceeds = false;
-  EXPECT_FALSE(windows->typeIntoWindow(7, "Hallo"));
+  EXPECT_EQ(windows->typeIntoWindow(7, "Hallo"), Typed::NoFocus);
   const std::initializer_list<std::string_view> acting = {"attach", "detach", "setFocus", "send"};
   EXPECT_EQ(api->callsStartingWith(acting), (Calls{"attach 1 2 fails"}));
   // A client that has closed leaves the handle without a thread: the attach fails the same way.
   api->attachSucceeds = true;
   api->calls.clear();
-  EXPECT_FALSE(windows->typeIntoWindow(9, "Hallo"));
+  EXPECT_EQ(windows->typeIntoWindow(9, "Hallo"), Typed::NoFocus);
   EXPECT_EQ(api->callsStartingWith(acting), (Calls{"attach 1 0 fails"}));
   EXPECT_TRUE(api->received.empty());
 }
 
 TEST_F(Win32Layer, AWindowOfTheOwnThreadIsTypedIntoWithoutAttaching) {
-  EXPECT_TRUE(windows->typeIntoWindow(3, "x"));
+  EXPECT_EQ(windows->typeIntoWindow(3, "x"), Typed::Whole);
   EXPECT_EQ(api->callsStartingWith({"attach", "setFocus", "send"}), (Calls{"setFocus 3", "send 3 258 120 1 300"}));
 }
 
 TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
   api->messagesHandled = 2;
-  EXPECT_FALSE(windows->typeIntoWindow(7, "abcdef"));
+  EXPECT_EQ(windows->typeIntoWindow(7, "abcdef"), Typed::Hung);
   EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
   EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
             (Calls{"send 8 258 97 1 300", "send 8 258 98 1 300", "send 8 258 99 1 300", "detach 1 2"}));
@@ -97,7 +97,7 @@ TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
   api->messagesHandled = 1;
   api->received.clear();
   api->calls.clear();
-  EXPECT_FALSE(windows->typeIntoWindow(7, "\xE4\x80x"));
+  EXPECT_EQ(windows->typeIntoWindow(7, "\xE4\x80x"), Typed::Hung);
   EXPECT_EQ(api->received, (Calls{"char 228"}));
   EXPECT_EQ(api->callsStartingWith({"send", "detach"}),
             (Calls{"sendW 8 258 228 1 300", "sendW 8 258 8364 1 300", "detach 1 2"}));
@@ -286,7 +286,7 @@ TEST_F(Win32Layer, AHungOrHeldUpClientCostsASendOneWaitAtMostAndGetsNothingMore)
   const Case cases[] = {
       {"hung before the send", 0, {}, {}, SendOutcome::Dropped},
       // The activation, the character 27 and "a" are handled, "b" no more.
-      {"hangs after its first character", 3, {}, {"key 27", "char 27", "char 97"}, SendOutcome::Dropped},
+      {"hangs after its first character", 3, {}, {"key 27", "char 27", "char 97"}, SendOutcome::Stopped},
       {"a press on Kalvox's window waits ahead of the Escape key", -1, {"press left"}, {}, SendOutcome::Dropped},
   };
   kalvox::test::ScriptedDialogs dialogs;

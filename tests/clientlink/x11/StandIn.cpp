@@ -92,7 +92,7 @@ bool typeMarkWhenInFront(WindowSystem& windows, WindowHandle window, const std::
   return waitFor(
       [&] {
         windows.beginSend();  // a window not brought to the front in time is asked for again
-        return windows.typeIntoWindow(window, mark);
+        return windows.typeIntoWindow(window, mark) == Typed::Whole;
       },
       timeout);
 }

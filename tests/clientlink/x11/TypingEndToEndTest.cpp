@@ -21,6 +21,7 @@
 #include "VirtualXServer.h"
 #include "WaitFor.h"
 #include "Win1252.h"
+#include "ForwardingWindowSystem.h"
 #include "X11WindowSystem.h"
 
 // After GoogleTest: Xlib defines macros such as None and Bool.
@@ -176,31 +177,19 @@ TEST_P(TypingEndToEnd, CapsLockAndTheActiveLayoutGroupAreMinded) {
 
 // Passes every call on, and tells when the first key of a send is being pressed and when that
 // press returned.
-class KeyPressWatch : public WindowSystem {
+class KeyPressWatch : public ForwardingWindowSystem {
  public:
-  explicit KeyPressWatch(WindowSystem& windows) : windows_(windows) {}
+  explicit KeyPressWatch(WindowSystem& windows) : ForwardingWindowSystem(windows) {}
   std::atomic<bool> pressing = false;
   std::chrono::steady_clock::time_point firstPressBegun{}, firstPressDone{};
 
-  WindowHandle findWindowByClass(std::string_view className) override { return windows_.findWindowByClass(className); }
-  std::vector<TopLevelWindow> topLevelWindows() override { return windows_.topLevelWindows(); }
-  TopLevelWindow foregroundWindow() override { return windows_.foregroundWindow(); }
-  void bringToFront(WindowHandle window) override { windows_.bringToFront(window); }
   bool tapKey(Key key, WindowHandle client) override {
     const bool first = !pressing.exchange(true);
     if (first) firstPressBegun = std::chrono::steady_clock::now();
-    const bool taken = windows_.tapKey(key, client);
+    const bool taken = ForwardingWindowSystem::tapKey(key, client);
     if (first) firstPressDone = std::chrono::steady_clock::now();
     return taken;
   }
-  bool typeIntoWindow(WindowHandle window, std::string_view text) override {
-    return windows_.typeIntoWindow(window, text);
-  }
-  std::string foregroundTitle() override { return windows_.foregroundTitle(); }
-  void beginSend() override { windows_.beginSend(); }
-
- private:
-  WindowSystem& windows_;
 };
 
 TEST_P(TypingEndToEnd, AHotkeyStillHeldDownIsWaitedFor) {
