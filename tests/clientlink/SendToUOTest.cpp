@@ -165,6 +165,144 @@ TEST_F(SendToUOTest, AClientThatLeavesTheFrontGetsNoMoreAndNoOtherWindowGetsItsK
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+
+const TopLevelWindow kClassicUO{13, "SDL_app", "", "Held - ClassicUO - 1.1.0.20", "ClassicUO.exe"};
+
+// The calls of a send that moved nothing but the pauses and reads, for checking where it waited.
+Lines waits(const Lines& calls) {
+  Lines kept;
+  for (const std::string& call : calls) {
+    if (call.starts_with("pause") || call.starts_with("read") || call.starts_with("front")) kept.push_back(call);
+  }
+  return kept;
+}
+
+// ClassicUO takes the focus a while after it came to the front, and acts on a prefix in the frame
+// after it: the send gives it that time, and twice the frame when the client cannot confirm it
+// has read the prefix. A client in front already needs no time for the focus.
+TEST_F(SendToUOTest, ClassicUOGetsTimeForTheFocusAndForTheSwitchOfItsChatMode) {
+  struct Case {
+    const char* name;
+    bool inFront;
+    bool confirms;
+    Lines waits;
+  };
+  const Case cases[] = {
+      {"came to the front", false, true, {"front 13", "pause 300", "read 13", "read 13", "pause 70", "front 13"}},
+      {"in front already", true, true, {"front 13", "read 13", "pause 70", "front 13"}},
+      {"cannot confirm its input", true, false, {"front 13", "read 13", "pause 140", "front 13"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingWindowSystem fresh;
+    fresh.windows = {kClassicUO};
+    fresh.inFront = c.inFront ? kClassicUO.handle : 0;
+    fresh.confirmsInput = c.confirms;
+    EXPECT_EQ(SendToUO(": winkt", fresh, dialogs), SendOutcome::Sent);
+    EXPECT_EQ(fresh.received[kClassicUO.handle], (Lines{"<Escape>", ": ", "winkt", "<Return>"}));
+    EXPECT_EQ(waits(fresh.calls), c.waits);
+  }
+}
+
+// With the client's "chat after Enter" on, a Return opens the chat before the text; the option is
+// asked of the client found, and only of a client that has it.
+TEST_F(SendToUOTest, ChatAfterEnterIsAskedOfTheClientFoundAndOpensTheChatFirst) {
+  std::vector<std::string> asked;
+  const ChatAfterEnterLookup lookup = [&](const ClientMatch& match) {
+    asked.push_back(match.window.title);
+    return true;
+  };
+  test::RecordingWindowSystem classicUO;
+  classicUO.windows = {kClassicUO};
+  EXPECT_EQ(SendToUO("Hallo", classicUO, dialogs, ClientMatcher::builtIn(), lookup), SendOutcome::Sent);
+  EXPECT_EQ(classicUO.received[kClassicUO.handle], (Lines{"<Escape>", "<Return>", "Hallo", "<Return>"}));
+  EXPECT_EQ(asked, (Lines{kClassicUO.title}));
+
+  test::RecordingWindowSystem classic;
+  classic.windowsByClass = {{"Ultima Online", 7}};
+  EXPECT_EQ(SendToUO("Hallo", classic, dialogs, ClientMatcher::builtIn(), lookup), SendOutcome::Sent);
+  EXPECT_EQ(classic.received[7], (Lines{"<Escape>", "\x1b", "Hallo", "<Return>"}));
+  EXPECT_EQ(asked.size(), 1u) << "the classic client has no such option";
+}
+
+// A modifier key still down from the hotkey that started the send is waited for; if it stays
+// down, the line is refused before anything reaches the client. Nor is a line typed that holds a
+// control byte, nor into a client running with rights above Kalvox's.
+TEST_F(SendToUOTest, NothingReachesTheClientWithAKeyHeldAControlByteOrTheClientOutOfReach) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int modifierChecksHeld;
+    bool elevated;
+    SendOutcome outcome;
+    std::string problem;
+  };
+  const std::string keysHeld =
+      "Eine Taste (Strg, Alt, Umschalt, AltGr oder Windows) blieb gedr\xFC" "ckt; die Zeile wurde nicht gesendet.";
+  const Case cases[] = {
+      {"a key let go within the limit", "Hallo", 50, false, SendOutcome::Sent, ""},
+      {"a key held on", "Hallo", 1000, false, SendOutcome::Refused, keysHeld},
+      {"a Tab in the line", "Hallo\tdu", 0, false, SendOutcome::Refused,
+       "Die Zeile enth\xE4lt an Stelle 6 ein Steuerzeichen (0x09); sie wurde nicht gesendet."},
+      {"the client runs as administrator", "Hallo", 0, true, SendOutcome::Refused,
+       "Der Client l\xE4uft als Administrator, Kalvox nicht; Windows verwirft dann jede Eingabe. Bitte Kalvox ebenfalls "
+       "als Administrator starten oder den Client ohne."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingWindowSystem fresh;
+    fresh.windowsByClass = {{"Ultima Online", 7}};
+    fresh.modifierChecksHeld = c.modifierChecksHeld;
+    fresh.elevated = c.elevated;
+    const SendReport report = SendToUO(c.line, fresh, dialogs);
+    EXPECT_EQ(report.outcome, c.outcome);
+    EXPECT_EQ(report.problem, c.problem);
+    if (c.outcome == SendOutcome::Sent) {
+      EXPECT_EQ(fresh.paused, std::chrono::milliseconds(1000)) << "waited for the key";
+    } else {
+      EXPECT_TRUE(fresh.received.empty());
+      EXPECT_LE(fresh.paused, std::chrono::milliseconds(2000));
+    }
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A line that stops midway is never ended with Return. The classic client's chat line is
+// emptied with Escape; ClassicUO's Escape leaves it, so nothing more is pressed. The report says
+// what happened, and for a split line how many parts went out.
+TEST_F(SendToUOTest, ALineThatStopsMidwayIsNotSentAndTheReportSaysHowFarItGot) {
+  const std::string longLine = std::string(90, 'a') + " " + std::string(20, 'b');  // two parts in ClassicUO
+  struct Case {
+    const char* name;
+    std::string line;
+    std::size_t bytesTaken;
+    Typed shortTyping;
+    Lines received;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"ClassicUO loses the focus", ": winkt", 4, Typed::Stopped, {"<Escape>", ": ", "wi"},
+       "Die Zeile kam nicht ganz an (der Client wurde geschlossen oder verlor den Fokus); sie wurde nicht gesendet."},
+      {"ClassicUO hangs in the second part", longLine, 95, Typed::Hung,
+       {"<Escape>", std::string(90, 'a'), "<Return>", "bbbbb"},
+       "Von 2 Teilen der langen Zeile wurden 1 gesendet. Der Client reagiert nicht; die Zeile wurde nicht gesendet."},
+      {"Wine has too few spare keys", "Hallo", 0, Typed::NoKey, {"<Escape>", ""},
+       "Die Zeile braucht mehr Zeichen, die das Tastaturlayout nicht hat, als Ersatztasten frei sind (unter Wine "
+       "sechs); sie wurde nicht gesendet. Bitte die Zeile teilen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingWindowSystem fresh;
+    fresh.windows = {kClassicUO};
+    fresh.bytesTaken = c.bytesTaken;
+    fresh.shortTyping = c.shortTyping;
+    const SendReport report = SendToUO(c.line, fresh, dialogs);
+    EXPECT_EQ(report.outcome, SendOutcome::Stopped);
+    EXPECT_EQ(report.problem, c.problem);
+    EXPECT_EQ(fresh.received[kClassicUO.handle], c.received);
+  }
+}
+
 }  // namespace
 
 }  // namespace kalvox
