@@ -23,6 +23,19 @@ bool modifiersReleased(WindowSystem& windows) {
 
 const char* const kKeysHeld =
     "Eine Taste (Strg, Alt, Umschalt, AltGr oder Windows) blieb gedr\xFC" "ckt; die Zeile wurde nicht gesendet.";
+const char* const kKeysHeldBrief = "Nicht gesendet: eine Taste blieb gedr\xFC" "ckt";
+
+std::string stoppedBrief(Typed typed) {
+  switch (typed) {
+    case Typed::Hung: return "Nicht gesendet: der Client reagiert nicht";
+    case Typed::NoKey: return "Nicht gesendet: zu viele fehlende Zeichen";
+    case Typed::KeysHeld: return kKeysHeldBrief;
+    case Typed::NoFocus:
+    case Typed::Stopped:
+    case Typed::Whole: break;
+  }
+  return "Nicht gesendet: kam nicht ganz an";
+}
 
 std::string stoppedText(Typed typed) {
   switch (typed) {
@@ -58,7 +71,8 @@ class PlanRun {
         fronting_ = windows_.bringToFront(client_);
         if (fronting_ == Fronting::NotFronted && !typedAny_) {
           return SendReport{SendOutcome::Dropped,
-                            "Der Client lie\xDF sich nicht in den Vordergrund holen; nichts wurde getippt."};
+                            "Der Client lie\xDF sich nicht in den Vordergrund holen; nichts wurde getippt.",
+                            "Nicht gesendet: Client nicht im Vordergrund"};
         }
         return std::nullopt;
       case SendStep::Kind::AwaitFocus:
@@ -81,25 +95,27 @@ class PlanRun {
   }
 
   std::optional<SendReport> pressKey(Key key) {
-    if (!modifiersReleased(windows_)) return stop(SendOutcome::Stopped, kKeysHeld);
+    if (!modifiersReleased(windows_)) return stop(SendOutcome::Stopped, kKeysHeld, kKeysHeldBrief);
     if (windows_.tapKey(key, client_)) {
       if (key == Key::Return) ++sent_;
       typedAny_ = true;
       return std::nullopt;
     }
     if (!typedAny_) {
-      return SendReport{SendOutcome::Dropped, "Der Client hat die Escape-Taste nicht angenommen; nichts wurde getippt."};
+      return SendReport{SendOutcome::Dropped, "Der Client hat die Escape-Taste nicht angenommen; nichts wurde getippt.",
+                        "Nicht gesendet: Escape nicht angenommen"};
     }
     if (key == Key::Return) {
       return stop(SendOutcome::ReturnNotTaken,
                   "Der Client hat die Eingabetaste nicht angenommen; die Zeile wurde nicht gesendet und steht "
-                  "wom\xF6glich noch in seiner Chatzeile.");
+                  "wom\xF6glich noch in seiner Chatzeile.",
+                  "Nicht gesendet: Eingabetaste nicht angenommen");
     }
-    return stop(SendOutcome::Stopped, stoppedText(Typed::Stopped));
+    return stop(SendOutcome::Stopped, stoppedText(Typed::Stopped), stoppedBrief(Typed::Stopped));
   }
 
   std::optional<SendReport> typeText(const std::string& text) {
-    if (!modifiersReleased(windows_)) return stop(SendOutcome::Stopped, kKeysHeld);
+    if (!modifiersReleased(windows_)) return stop(SendOutcome::Stopped, kKeysHeld, kKeysHeldBrief);
     const Typed typed = windows_.typeIntoWindow(client_, text);
     if (typed == Typed::Whole) {
       typedAny_ = true;
@@ -110,16 +126,18 @@ class PlanRun {
       windows_.bringToFront(client_);
       windows_.tapKey(Key::Escape, client_);
     }
-    return stop(SendOutcome::Stopped, stoppedText(typed));
+    return stop(SendOutcome::Stopped, stoppedText(typed), stoppedBrief(typed));
   }
 
   // The report of a send that ended early, saying how much of a split line went out.
-  SendReport stop(SendOutcome outcome, std::string problem) const {
+  SendReport stop(SendOutcome outcome, std::string problem, std::string brief) const {
     if (plan_.messages > 1) {
       problem = "Von " + std::to_string(plan_.messages) + " Teilen der langen Zeile wurden " + std::to_string(sent_) +
                 " gesendet. " + problem;
+      brief = std::to_string(sent_) + " von " + std::to_string(plan_.messages) + " Teilen gesendet" +
+              brief.substr(brief.find(':'));
     }
-    return {outcome, std::move(problem)};
+    return {outcome, std::move(problem), std::move(brief)};
   }
 
   WindowSystem& windows_;
@@ -158,7 +176,9 @@ std::optional<ClientMatch> findClient(WindowSystem& windows, const ClientMatcher
 
 SendReport SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs, const ClientMatcher& matcher,
                     const ChatAfterEnterLookup& chatAfterEnter) {
-  if (auto refusal = refusalForControlBytes(text)) return {SendOutcome::Refused, refusal->reason};
+  if (auto refusal = refusalForControlBytes(text)) {
+    return {SendOutcome::Refused, refusal->reason, "Nicht gesendet: Steuerzeichen in der Zeile"};
+  }
   const auto found = findClient(windows, matcher);
   if (!found) {
     dialogs.showMessage(noClientNotice(windows.waylandSession()));
@@ -167,15 +187,18 @@ SendReport SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs, c
   const ClientHabits& habits = habitsOf(found->rule.kind);
   const bool afterEnter = habits.hasChatAfterEnter && chatAfterEnter && chatAfterEnter(*found);
   const auto planned = planSend(text, habits, afterEnter);
-  if (const auto* refusal = std::get_if<SendRefusal>(&planned)) return {SendOutcome::Refused, refusal->reason};
+  if (const auto* refusal = std::get_if<SendRefusal>(&planned)) {
+    return {SendOutcome::Refused, refusal->reason, "Nicht gesendet: ein Wort ist zu lang"};
+  }
   const WindowHandle client = found->window.handle;
   if (windows.beyondReach(client)) {
     return {SendOutcome::Refused,
             "Der Client l\xE4uft als Administrator, Kalvox nicht; Windows verwirft dann jede Eingabe. Bitte Kalvox "
-            "ebenfalls als Administrator starten oder den Client ohne."};
+            "ebenfalls als Administrator starten oder den Client ohne.",
+            "Client l\xE4uft als Administrator: Kalvox auch so starten"};
   }
   // Nothing happens in the client while the keys of a hotkey are still down.
-  if (!modifiersReleased(windows)) return {SendOutcome::Refused, kKeysHeld};
+  if (!modifiersReleased(windows)) return {SendOutcome::Refused, kKeysHeld, kKeysHeldBrief};
   windows.beginSend();
   return PlanRun(windows, client, habits, std::get<SendPlan>(planned)).run();
 }

@@ -29,9 +29,11 @@ enum class SendOutcome {
 
 struct SendReport {
   SendOutcome outcome = SendOutcome::Sent;
-  // What happened, in German, for the main window and kalvox-send; empty when the line was sent,
-  // and when no client runs (the notice says so).
-  std::string problem;
+  // What happened, in German, for kalvox-send and the player; empty when the line was sent, and
+  // when no client runs (the notice says so).
+  std::string problem{};
+  // The same in a few words, for the main window's strip (Windows-1252, about 45 characters).
+  std::string brief{};
 
   friend bool operator==(const SendReport& report, SendOutcome outcome) { return report.outcome == outcome; }
 };

@@ -9,6 +9,7 @@ namespace kalvox::ui {
 namespace {
 const char* const kHintProperty = "kalvoxHint";  // the hint's Windows-1252 bytes
 const QColor kYellow(look::kHoverStrip.red, look::kHoverStrip.green, look::kHoverStrip.blue);
+const QColor kAttention(look::kAttentionStrip.red, look::kAttentionStrip.green, look::kAttentionStrip.blue);
 }  // namespace
 
 QString hintOf(const QObject* button) { return fromWin1252(button->property(kHintProperty).toByteArray().toStdString()); }
@@ -30,11 +31,18 @@ void CaptionStrip::pointerEntered(QObject* control) {
   if (qobject_cast<QToolButton*>(control) == nullptr) return;
   setText(fromWin1252(look::hoverCaption(control->property(kHintProperty).toByteArray().toStdString())));
   setBackground(kYellow);
+  hinting_ = true;
 }
 
 void CaptionStrip::pointerLeft() {
-  setText(QString());
-  setBackground(buttonFace());
+  hinting_ = false;
+  setText(restingText_.empty() ? QString() : fromWin1252(look::hoverCaption(restingText_)));
+  setBackground(restingText_.empty() ? buttonFace() : kAttention);
+}
+
+void CaptionStrip::setRestingText(const std::string& text) {
+  restingText_ = text;
+  if (!hinting_) pointerLeft();
 }
 
 bool CaptionStrip::eventFilter(QObject* watched, QEvent* event) {

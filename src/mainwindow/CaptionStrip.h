@@ -32,6 +32,8 @@ class CaptionStrip : public Panel {
   // The rules the handlers call. Entering something that is no tool button changes nothing.
   void pointerEntered(QObject* control);
   void pointerLeft();
+  // What the strip says at rest (Windows-1252), on the attention colour; empty for nothing.
+  void setRestingText(const std::string& text);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +41,8 @@ class CaptionStrip : public Panel {
  private:
   Handler onEnter_;
   Handler onLeave_;
+  std::string restingText_;
+  bool hinting_ = false;
 };
 
 // A tool button's hint as set by CaptionStrip::watch, empty when it has none.

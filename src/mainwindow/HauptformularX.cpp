@@ -287,3 +287,5 @@ void THauptformular::setTimerRunning(bool running) {
 void THauptformular::showEditor() {
   if (Macrobearbeitung != nullptr) Macrobearbeitung->exec();
 }
+
+void THauptformular::showSendProblem(const std::string& brief) { Panel1->setRestingText(brief); }

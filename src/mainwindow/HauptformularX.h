@@ -115,6 +115,7 @@ class THauptformular : public QWidget, private kalvox::mainwindow::MainWindowCon
   kalvox::mainwindow::OutputMode outputMode() const override;
   void setTimerRunning(bool running) override;
   void showEditor() override;
+  void showSendProblem(const std::string& brief) override;
 
   kalvox::Dialogs& dialogs_;
   kalvox::ui::FrameGeometry frame_;

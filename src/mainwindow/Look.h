@@ -22,6 +22,8 @@ inline constexpr int kTextIndent = 5;  // the text starts this far right of the 
 // Caption strips: at rest empty on button face, while a tool button is hovered " " + its hint on
 // yellow.
 inline constexpr Rgb kHoverStrip{255, 255, 0};
+// At rest the strip says on orange why the last line did not go out whole.
+inline constexpr Rgb kAttentionStrip{255, 140, 0};
 inline constexpr int kCaptionStripHeight = 16;
 std::string hoverCaption(std::string_view hint);
 

@@ -54,6 +54,11 @@ class MainWindowControls : public WatchedWindow {
 
   // Shows the macro editor modally and returns when it has closed.
   virtual void showEditor() = 0;
+
+  // Says in the caption strip, in the attention colour, why the last line did not go out whole,
+  // until the next send; empty when it did. The strip shows a hovered button's hint over it.
+  // Nothing takes the focus from the game.
+  virtual void showSendProblem(const std::string& brief) = 0;
 };
 
 }  // namespace kalvox::mainwindow

@@ -140,11 +140,15 @@ void MainWindowLogic::switchView() {
 
 void MainWindowLogic::sendSelectedLine() {
   const std::string_view line = window_.lines().at(window_.selectedIndex());
-  SendToUO(outgoingText(line, window_.view(), window_.outputMode()), windowSystem_, dialogs_, clientMatcher());
+  send(outgoingText(line, window_.view(), window_.outputMode()));
 }
 
-void MainWindowLogic::openSoundWindow() {
-  SendToUO(std::string(kSoundWindowCommand), windowSystem_, dialogs_, clientMatcher());
+void MainWindowLogic::openSoundWindow() { send(std::string(kSoundWindowCommand)); }
+
+void MainWindowLogic::send(std::string text) {
+  window_.showSendProblem({});
+  const SendReport report = SendToUO(std::move(text), windowSystem_, dialogs_, clientMatcher());
+  window_.showSendProblem(report.brief);
 }
 
 const ClientMatcher& MainWindowLogic::clientMatcher() {

@@ -53,6 +53,8 @@ class MainWindowLogic {
 
  private:
   std::int32_t readNumber(std::string_view key);
+  // Sends the text to the client and shows in the window whether it went out whole.
+  void send(std::string text);
   void keepOnScreen();
   // Shows the file MacroFile names and loads its view, or, when it no longer exists, the notice
   // and no file at all.

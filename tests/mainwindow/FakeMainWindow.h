@@ -20,6 +20,7 @@ class FakeMainWindow : public mainwindow::MainWindowControls {
   View view_ = View::Speech;
   mainwindow::OutputMode mode = mainwindow::OutputMode::Normal;
   bool timerRunning = true;
+  std::string sendProblem;
   std::function<void()> editor;     // what the modal editor does while it is open
 
   std::int32_t left() const override { return left_; }
@@ -45,6 +46,7 @@ class FakeMainWindow : public mainwindow::MainWindowControls {
   View view() const override { return view_; }
   mainwindow::OutputMode outputMode() const override { return mode; }
   void setTimerRunning(bool running) override { timerRunning = running; }
+  void showSendProblem(const std::string& brief) override { sendProblem = brief; }
   void showEditor() override {
     if (editor) editor();
   }

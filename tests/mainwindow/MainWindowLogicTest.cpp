@@ -355,6 +355,23 @@ TEST_F(MainWindow, DoubleClickWithoutSelectionSendsNothingAndRaisesTheListIndexE
   EXPECT_TRUE(windowSystem.calls.empty());
 }
 
+// A line that did not go out whole is said in the window, without a message box that would take
+// the focus from the game, until the next send: here a Tab from a file edited elsewhere, which
+// is refused before anything is typed.
+TEST_F(MainWindow, ALineNotSentIsSaidInTheWindowUntilTheNextSend) {
+  windowSystem.windowsByClass = {{"Ultima Online", 7}};
+  window.setLines({"Hallo\tdu", "Hallo du"});
+  window.selected = 0;
+  logic.sendSelectedLine();
+  EXPECT_EQ(window.sendProblem, "Nicht gesendet: Steuerzeichen in der Zeile");
+  EXPECT_TRUE(windowSystem.received.empty());
+  window.selected = 1;
+  logic.sendSelectedLine();
+  EXPECT_EQ(window.sendProblem, "");
+  EXPECT_EQ(clientReceived(), sentText("Hallo du"));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(MainWindow, SoundGoesOutUnchangedInEveryViewAndMode) {
   windowSystem.windowsByClass = {{"Ultima Online", 7}};
   window.view_ = View::Emote;

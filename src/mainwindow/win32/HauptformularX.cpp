@@ -448,3 +448,5 @@ void THauptformular::setTimerRunning(bool running) {
 void THauptformular::showEditor() {
   if (Macrobearbeitung) Macrobearbeitung();
 }
+
+void THauptformular::showSendProblem(const std::string& brief) { Panel1.setRestingText(brief); }

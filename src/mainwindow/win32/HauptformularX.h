@@ -80,6 +80,7 @@ class THauptformular : public kalvox::win32ui::Win32Window, private kalvox::main
   kalvox::mainwindow::OutputMode outputMode() const override;
   void setTimerRunning(bool running) override;
   void showEditor() override;
+  void showSendProblem(const std::string& brief) override;
 
   RECT frame() const;
   void setFrame(const RECT& frame);

@@ -90,11 +90,23 @@ LRESULT CALLBACK Panel::procedure(HWND window, UINT message, WPARAM wParam, LPAR
 void CaptionStrip::pointerEntered(std::string_view hint) {
   setText(programText(look::hoverCaption(hint)));
   setBackground(colourOf(look::kHoverStrip));
+  hinting_ = true;
 }
 
 void CaptionStrip::pointerLeft() {
-  setText({});
-  setButtonFace();
+  hinting_ = false;
+  if (restingText_.empty()) {
+    setText({});
+    setButtonFace();
+    return;
+  }
+  setText(programText(look::hoverCaption(restingText_)));
+  setBackground(colourOf(look::kAttentionStrip));
+}
+
+void CaptionStrip::setRestingText(const std::string& text) {
+  restingText_ = text;
+  if (!hinting_) pointerLeft();
 }
 
 // --- Painted lists ---

@@ -49,6 +49,12 @@ class CaptionStrip : public Panel {
  public:
   void pointerEntered(std::string_view hint);
   void pointerLeft();
+  // What the strip says at rest, on the attention colour; empty for nothing.
+  void setRestingText(const std::string& text);
+
+ private:
+  std::string restingText_;
+  bool hinting_ = false;
 };
 
 // The painted lists: single selection, owner-drawn lines of a fixed height, black background.
