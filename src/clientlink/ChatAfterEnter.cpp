@@ -319,7 +319,10 @@ Located ClientChatSettings::Files::profilesFolder(const std::string& clientFolde
   if (settings == nullptr) return {standard, {}};
   if (!settings->problem.empty()) return {{}, settings->problem};
   if (settings->profilesPath.empty()) return {standard, {}};
-  const std::string moved = fileNameFromUtf8(settings->profilesPath);
+  std::string moved = fileNameFromUtf8(settings->profilesPath);
+#ifdef _WIN32
+  std::ranges::replace(moved, '/', kSeparator);  // the paths shown then read alike
+#endif
   return {isAbsolute(moved) ? moved : joined(clientFolder, moved), {}};
 }
 
