@@ -266,7 +266,7 @@ class ReadingCache {
   Reader reader_;
   std::size_t& reads_;
   std::map<std::string, Stamped> readings_;
-  Reading unreadable_;
+  Reading unreadable_;  // the last file that could not be read, until the next look
 };
 
 // A file or folder found, or why none was.
