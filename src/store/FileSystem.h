@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalvox::fs {
 
@@ -27,6 +28,10 @@ struct FileStamp {
 };
 // Nothing when there is no such file.
 std::optional<FileStamp> fileStamp(const std::string& path);
+
+// The names in a folder, "." and ".." left out, in no particular order; none when it cannot be
+// read.
+std::vector<std::string> folderEntries(const std::string& folder);
 
 // Creates the last folder of the path only; false when it could not.
 bool createFolder(const std::string& path);

@@ -196,6 +196,18 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
                    static_cast<std::uint64_t>(st.st_size)};
 }
 
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
 bool createFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
 bool createFolderTree(const std::string& path) {

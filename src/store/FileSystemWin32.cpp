@@ -196,6 +196,20 @@ std::optional<FileStamp> fileStamp(const std::string& path) {
                    join(data.nFileSizeHigh, data.nFileSizeLow)};
 }
 
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  const bool separated = !folder.empty() && std::string_view("\\/:").find(folder.back()) != std::string_view::npos;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((folder + (separated ? "*" : "\\*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string_view name = found.cFileName;
+    if (name != "." && name != "..") names.emplace_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
 bool createFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
 bool createFolderTree(const std::string& path) {
