@@ -147,7 +147,11 @@ void MainWindowLogic::openSoundWindow() { send(std::string(kSoundWindowCommand))
 
 void MainWindowLogic::send(std::string text) {
   window_.showSendProblem({});
-  const SendReport report = SendToUO(std::move(text), windowSystem_, dialogs_, clientMatcher());
+  const ClientMatcher& matcher = clientMatcher();
+  const std::optional<bool> player = std::nullopt;  // the player's own line in Spielfenster.txt
+  const SendReport report = SendToUO(std::move(text), windowSystem_, dialogs_, matcher, [&](const ClientMatch& found) {
+    return chatSettings_.chatAfterEnter(found.rule.kind, found.window, player).on;
+  });
   window_.showSendProblem(report.brief);
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "AppState.h"
+#include "ChatAfterEnter.h"
 #include "ClientRulesFile.h"
 #include "Dialogs.h"
 #include "MainWindowControls.h"
@@ -79,6 +80,8 @@ class MainWindowLogic {
   HeldSettings held_;
   // The player's rules, from the data folder once the window has been shown.
   std::optional<ClientRulesFile> clientRules_;
+  // The clients' own chat settings, read again when their files change.
+  ClientChatSettings chatSettings_;
 };
 
 }  // namespace kalvox::mainwindow

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "ChatAfterEnter.h"
+#include "ClientHabits.h"
 #include "ClientRulesFile.h"
 #include "DataFolder.h"
 #include "PlatformWindowSystem.h"
@@ -137,8 +139,25 @@ ClientRulesFile readClientRules() {
 
 std::string quoted(const std::string& text) { return "\x84" + text + "\x93"; }
 
-// The window the line would go to, and the rule that took it; or why there is none.
-int which(WindowSystem& windows, const ClientMatcher& matcher) {
+// The player's own setting of the client's option "activate chat after Enter", for clients whose
+// files say nothing Kalvox can read.
+std::optional<bool> playerChatAfterEnter(const ClientRulesFile&) { return std::nullopt; }
+
+// How the client found takes a line: which client it is, and whether its chat opens with Enter
+// and where that was read.
+std::string chatModeLines(const ClientMatch& found, ClientChatSettings& chat, std::optional<bool> player) {
+  const ClientHabits& habits = habitsOf(found.rule.kind);
+  std::string text = "Client: " + std::string(habits.name) + "\n";
+  if (!habits.hasChatAfterEnter) return text;
+  const ChatAfterEnterSetting setting = chat.chatAfterEnter(found.rule.kind, found.window, player);
+  text += "Chat nach Enter: " + std::string(setting.on ? "an" : "aus") + " (" + setting.source + ")\n";
+  if (!setting.problem.empty()) text += "Hinweis: " + setting.problem + "\n";
+  return text;
+}
+
+// The window the line would go to, the rule that took it and how it takes a line; or why there
+// is none.
+int which(WindowSystem& windows, const ClientMatcher& matcher, ClientChatSettings& chat, std::optional<bool> player) {
   const auto found = findClient(windows, matcher);
   if (!found) {
     std::string text = "kein Spielfenster gefunden\n";
@@ -154,7 +173,7 @@ int which(WindowSystem& windows, const ClientMatcher& matcher) {
   }
   printOutput("Spielfenster: " + quoted(window.title) + "\nFensterklasse: " + className +
               "\nProgramm: " + (window.program.empty() ? "(unbekannt)" : window.program) +
-              "\nerkannt an: " + describeRule(found->rule) + "\n");
+              "\nerkannt an: " + describeRule(found->rule) + "\n" + chatModeLines(*found, chat, player));
   return kSent;
 }
 
@@ -175,9 +194,13 @@ int main(int argc, char** argv) {
   try {
     const auto windows = makePlatformWindowSystem();
     const ClientRulesFile rules = readClientRules();
-    if (askingWhich) return which(*windows, rules.matcher());
+    ClientChatSettings chat;
+    const std::optional<bool> player = playerChatAfterEnter(rules);
+    if (askingWhich) return which(*windows, rules.matcher(), chat, player);
     StderrDialogs dialogs;
-    const SendReport report = SendToUO(*text, *windows, dialogs, rules.matcher());
+    const SendReport report = SendToUO(*text, *windows, dialogs, rules.matcher(), [&](const ClientMatch& found) {
+      return chat.chatAfterEnter(found.rule.kind, found.window, player).on;
+    });
     switch (report.outcome) {
       case SendOutcome::Sent:
         return kSent;
