@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-#include "ChatLine.h"
-#include "PrintableText.h"
+#include "ChatTable.h"
 #include "StandIn.h"
 #include "TempDir.h"
 #include "VirtualXServer.h"
@@ -36,46 +35,7 @@ std::string setupName(const Setup& setup) {
 }
 void PrintTo(const Setup& setup, std::ostream* out) { *out << setupName(setup); }
 
-// Log lines for a failure message, one a line, the first few of many.
-std::string shown(const std::vector<std::string>& lines) {
-  constexpr std::size_t kShown = 30;
-  std::string text;
-  for (std::size_t i = 0; i < std::min(lines.size(), kShown); ++i) text += "  " + lines[i] + "\n";
-  if (lines.size() > kShown) text += "  ... " + std::to_string(lines.size() - kShown) + " more\n";
-  return text;
-}
-
-// A line as Kalvox sends it (Windows-1252) and the lines the client must say for it.
-struct Line {
-  std::string text;
-  std::vector<std::string> said;
-};
-
-// How the stand-in logs a line said in that mode.
-std::string said(const std::string& mode, const std::string& text) {
-  std::u32string characters;
-  for (const unsigned char byte : text) characters += win1252ToUnicode(byte);
-  return "said " + mode + " " + standin::escapeText(characters);
-}
-
-Line line(const std::string& prefix, const std::string& mode, const std::string& text) {
-  return {prefix + text, {said(mode, text)}};
-}
-
-// Speech, emote, yell and whisper lines that hold every printable Windows-1252 character between
-// them, and the sound command.
-std::vector<Line> everyModeAndCharacter() {
-  const std::string all = printableWindows1252();
-  const std::size_t part = (all.size() + 4) / 5;
-  return {
-      line("", "speech", "Sag " + all.substr(0, part)),
-      line(": ", "emote", "winkt " + all.substr(part, part)),
-      line("! ", "yell", "Hilfe " + all.substr(2 * part, part)),
-      line("; ", "whisper", "psst " + all.substr(3 * part, part)),
-      line("", "speech", "Und " + all.substr(4 * part)),
-      line("", "speech", ".sound"),
-  };
-}
+using Line = ChatTableLine;
 
 class ChatModesEndToEnd : public testing::TestWithParam<Setup> {
  protected:
@@ -120,19 +80,8 @@ class ChatModesEndToEnd : public testing::TestWithParam<Setup> {
     return didSinceLastLook();
   }
 
-  static std::vector<std::string> saidLines(const std::vector<std::string>& did) {
-    std::vector<std::string> lines;
-    std::copy_if(did.begin(), did.end(), std::back_inserter(lines), [](const auto& l) { return l.starts_with("said "); });
-    return lines;
-  }
-
-  // Nothing typed was dropped or fired a macro, and nothing was left over in the chat line.
   static void expectNothingLost(const std::vector<std::string>& did) {
-    std::vector<std::string> lost;
-    std::copy_if(did.begin(), did.end(), std::back_inserter(lost), [](const std::string& done) {
-      return done.starts_with("dropped ") || done.starts_with("macro ") || done.starts_with("kept ");
-    });
-    EXPECT_TRUE(lost.empty()) << lost.size() << " lost:\n" << shown(lost);
+    EXPECT_TRUE(lostLines(did).empty()) << "lost:\n" << shownLog(lostLines(did));
   }
 
   // Sends the lines one after the other, each checked for what the client said for it.
@@ -141,7 +90,7 @@ class ChatModesEndToEnd : public testing::TestWithParam<Setup> {
       SCOPED_TRACE(l.text);
       kalvoxSend(l.text);
       const auto did = settled();
-      EXPECT_EQ(saidLines(did), l.said) << "the client did:\n" << shown(did);
+      EXPECT_EQ(saidLines(did), l.said) << "the client did:\n" << shownLog(did);
       expectNothingLost(did);
     }
   }
@@ -180,26 +129,10 @@ TEST_P(LongLineEndToEnd, ALineOverAHundredCharactersGoesOutWholeInParts) {
   for (const auto& l : longLines) {
     SCOPED_TRACE(l.mode);
     kalvoxSend(l.prefix + l.text);
-    const auto did = settled();
-    const auto parts = saidLines(did);
-    ASSERT_GE(parts.size(), 2u) << "the client did:\n" << shown(did);
-    // Each part starts where the last ended (a blank between them may go), and is short enough.
-    std::size_t at = 0;
-    for (const std::string& part : parts) {
-      const std::string head = "said " + l.mode + " ";
-      ASSERT_TRUE(part.starts_with(head)) << part;
-      const auto text = standin::unescapeText(part.substr(head.size()));
-      ASSERT_TRUE(text) << part;
-      EXPECT_LE(text->size(), standin::ChatLine::kClassicUOSendLimit) << part;
-      if (at < l.text.size() && l.text[at] == ' ' && !text->starts_with(' ')) ++at;
-      EXPECT_EQ(l.text.substr(at, text->size()), *text) << "a part lost or changed at " << at;
-      at += text->size();
-    }
-    EXPECT_EQ(at, l.text.size()) << "the line's end is missing";
-    expectNothingLost(did);
+    expectWholeInParts(settled(), l.mode, l.text);
   }
   // Nothing of the long lines waits in the chat line for the next one.
-  expectSaid({line("", "speech", "danach")});
+  expectSaid({chatLine("", "speech", "danach")});
 }
 
 INSTANTIATE_TEST_SUITE_P(, LongLineEndToEnd, testing::Values(Setup{60, false}, Setup{15, true}),
@@ -211,7 +144,7 @@ using DraftEndToEnd = ChatModesEndToEnd;
 
 TEST_P(DraftEndToEnd, ADraftLeftInTheChatLineGetsTheLineAppended) {
   ASSERT_NO_FATAL_FAILURE(startClient({"--draft", "Hallo "}));
-  expectSaid({{"Welt", {said("speech", "Hallo Welt")}}, line(": ", "emote", "winkt")});
+  expectSaid({{"Welt", {saidLine("speech", "Hallo Welt")}}, chatLine(": ", "emote", "winkt")});
 }
 
 INSTANTIATE_TEST_SUITE_P(, DraftEndToEnd, testing::Values(Setup{60, false}, Setup{60, true}),
@@ -227,7 +160,7 @@ TEST_P(FocusEndToEnd, ALineSentWhileAnotherWindowWasInFrontArrivesWhole) {
   const WindowHandle mainWindow = windows.findWindowByClass("kalvox");
   ASSERT_NE(mainWindow, 0u);
   std::size_t focusLost = 0;
-  for (const Line& l : {line(": ", "emote", "winkt"), line("", "speech", "Hallo Welt")}) {
+  for (const Line& l : {chatLine(": ", "emote", "winkt"), chatLine("", "speech", "Hallo Welt")}) {
     windows.bringToFront(mainWindow);
     ASSERT_TRUE(client->waitForLine("focus out", ++focusLost, 20s)) << "the client kept the focus";
     expectSaid({l});
