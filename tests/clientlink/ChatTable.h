@@ -85,6 +85,16 @@ inline std::vector<std::string> lostLines(const std::vector<std::string>& did) {
   return lost;
 }
 
+// The lines of a client's log from the given one on that say what it did: not the keys and
+// characters it read, nor the marks.
+inline std::vector<std::string> whatItDid(const std::vector<std::string>& log, std::size_t from) {
+  std::vector<std::string> did;
+  for (std::size_t i = from; i < log.size(); ++i) {
+    if (!log[i].starts_with("char ") && !log[i].starts_with("key ") && log[i] != "mark") did.push_back(log[i]);
+  }
+  return did;
+}
+
 inline std::vector<std::string> saidLines(const std::vector<std::string>& did) {
   std::vector<std::string> said;
   std::copy_if(did.begin(), did.end(), std::back_inserter(said), [](const auto& l) { return l.starts_with("said "); });

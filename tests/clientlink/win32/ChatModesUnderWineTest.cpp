@@ -99,6 +99,7 @@ class MainWindow {
 using test::chatLine;
 using test::expectWholeInParts;
 using test::lostLines;
+using test::whatItDid;
 using test::saidLine;
 using test::saidLines;
 using test::shownLog;
@@ -131,7 +132,8 @@ class ChatModesUnderWine : public testing::TestWithParam<ClientSetup> {
     if (orion) {
       test::writeBytes(dir.file("orion_options.cfg"), std::string("ConsoleNeedEnter=") +
                                                            (setup.chatAfterEnter ? "yes" : "no") + "\r\n");
-      options.insert(options.end(), {"--chat", "orion", "--class", "Orion UO Client", "--title", "Ultima Online - Held"});
+      options.insert(options.end(),
+                     {"--chat", "orion", "--class", "Orion UO Client", "--title", "Ultima Online - Held"});
     } else {
       const std::string profiles = dir.file("Data\\Profiles\\");
       std::filesystem::create_directories(profiles + "acc\\srv\\Held");
@@ -185,10 +187,7 @@ class ChatModesUnderWine : public testing::TestWithParam<ClientSetup> {
     }
     EXPECT_GT(marks(), before) << "the client does not read its messages";
     const Lines lines = recorded();
-    Lines did;
-    for (std::size_t i = seen; i < lines.size(); ++i) {
-      if (!lines[i].starts_with("char ") && !lines[i].starts_with("key ") && lines[i] != "mark") did.push_back(lines[i]);
-    }
+    const Lines did = whatItDid(lines, seen);
     seen = lines.size();
     return did;
   }
@@ -224,8 +223,10 @@ TEST_P(ChatModesUnderWine, EachLineGoesOutInItsModeWithItsWholeText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ChatModesUnderWine,
-                         testing::Values(ClientSetup{Client::ClassicUO, 60, false}, ClientSetup{Client::ClassicUO, 15, false},
-                                         ClientSetup{Client::ClassicUO, 60, true}, ClientSetup{Client::ClassicUO, 15, true},
+                         testing::Values(ClientSetup{Client::ClassicUO, 60, false},
+                                         ClientSetup{Client::ClassicUO, 15, false},
+                                         ClientSetup{Client::ClassicUO, 60, true},
+                                         ClientSetup{Client::ClassicUO, 15, true},
                                          ClientSetup{Client::Orion, 0, false}, ClientSetup{Client::Orion, 0, true}),
                          [](const auto& info) { return setupName(info.param); });
 
@@ -237,7 +238,9 @@ TEST_P(ChatLineUnderWine, ALongLineGoesOutWholeInPartsAndADraftGetsTheLineAppend
   ASSERT_NO_FATAL_FAILURE(startClient({"--draft", "Hallo "}));
   expectSaid({{"Welt", {saidLine("speech", "Hallo Welt")}}});
   std::string story;
-  for (int word = 1; story.size() < 230; ++word) story += (word > 1 ? " " : "") + std::string("Satz") + std::to_string(word);
+  for (int word = 1; story.size() < 230; ++word) {
+    story += (word > 1 ? " Satz" : "Satz") + std::to_string(word);
+  }
   ASSERT_TRUE(mainWindow.comeToFront());
   EXPECT_EQ(SendToUO(": " + story, *windows, dialogs), SendOutcome::Sent);
   expectWholeInParts(settled(), "emote", story);

@@ -66,10 +66,7 @@ class ChatModesEndToEnd : public testing::TestWithParam<Setup> {
   // What the client did since the last look: its log but the keys and characters read.
   std::vector<std::string> didSinceLastLook() {
     const auto lines = client->logLines();
-    std::vector<std::string> did;
-    for (std::size_t i = seen; i < lines.size(); ++i) {
-      if (!lines[i].starts_with("char ") && !lines[i].starts_with("key ") && lines[i] != "mark") did.push_back(lines[i]);
-    }
+    std::vector<std::string> did = whatItDid(lines, seen);
     seen = lines.size();
     return did;
   }
@@ -120,7 +117,9 @@ using LongLineEndToEnd = ChatModesEndToEnd;
 TEST_P(LongLineEndToEnd, ALineOverAHundredCharactersGoesOutWholeInParts) {
   ASSERT_NO_FATAL_FAILURE(startClient());
   std::string story;
-  for (int word = 1; story.size() < 230; ++word) story += (word > 1 ? " " : "") + cp1252("Satz") + std::to_string(word);
+  for (int word = 1; story.size() < 230; ++word) {
+    story += (word > 1 ? " Satz" : "Satz") + std::to_string(word);
+  }
   story += cp1252(" – Ende.");
   const std::string speech = cp1252("Höö") + std::string(150, 'o') + "!";  // no blank to cut at
   const struct {
