@@ -1,5 +1,6 @@
 #include "StandIn.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -87,6 +88,42 @@ bool StandIn::waitForReceived(std::size_t size, std::chrono::milliseconds timeou
   return waitFor([&] { return received().size() >= size; }, timeout);
 }
 
+std::vector<std::string> StandIn::logLines() const {
+  std::string log;
+  try {
+    log = readBytes(logPath_);
+  } catch (...) {
+    return {};
+  }
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(log.substr(start, end - start));
+  }
+  return lines;
+}
+
+bool StandIn::waitForLine(const std::string& line, std::size_t count, std::chrono::milliseconds timeout) const {
+  return waitFor(
+      [&] {
+        const auto lines = logLines();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line)) >= count;
+      },
+      timeout);
+}
+
+bool StandIn::markAndWait(Display* display, unsigned long window, std::chrono::milliseconds timeout) const {
+  const auto lines = logLines();
+  const auto marks = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "mark"));
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(display, "_KALVOX_STANDIN_MARK", False);
+  request.xclient.format = 32;
+  XSendEvent(display, window, False, NoEventMask, &request);
+  XSync(display, False);
+  return waitForLine("mark", marks + 1, timeout);
+}
+
 bool typeMarkWhenInFront(WindowSystem& windows, WindowHandle window, const std::string& mark,
                          std::chrono::milliseconds timeout) {
   return waitFor(
@@ -103,6 +140,16 @@ std::string standInCopy(Toolkit toolkit, const std::string& folder, const std::s
   const std::string copy = folder + name;
   std::filesystem::copy_file(standInProgram(toolkit), copy, std::filesystem::copy_options::overwrite_existing);
   return copy;
+}
+
+std::string classicUoFolder(const std::string& folder, bool chatAfterEnter) {
+  const std::string profiles = folder + "Data/Profiles/";
+  std::filesystem::create_directories(profiles + "acc/srv/Held");
+  writeBytes(profiles + "lastcharacter.json",
+             R"([{"AccountName":"acc","ServerName":"srv","LastCharacterName":"Held"}])");
+  writeBytes(profiles + "acc/srv/Held/profile.json",
+             std::string(R"({"activate_chat_after_enter": )") + (chatAfterEnter ? "true" : "false") + "}\n");
+  return standInCopy(Toolkit::Xlib, folder, "ClassicUO.bin.x86_64");
 }
 
 }  // namespace kalvox::test

@@ -35,6 +35,15 @@ class StandIn {
 
   ChildProcess& process() { return *process_; }
 
+  // Every whole line of the log so far.
+  std::vector<std::string> logLines() const;
+  // Waits until the log holds a line that equals `line`, at least `count` times in all.
+  bool waitForLine(const std::string& line, std::size_t count, std::chrono::milliseconds timeout) const;
+  // Asks the stand-in in chat mode, through its window, to log "mark" once it has logged all it
+  // did with the input sent before (at the end of the frame that reads the request), and waits
+  // for that; false after the timeout.
+  bool markAndWait(Display* display, unsigned long window, std::chrono::milliseconds timeout) const;
+
  private:
   std::string logPath_;
   std::unique_ptr<ChildProcess> process_;
@@ -54,5 +63,11 @@ std::string sentLine(const std::string& text);
 // The stand-in's program, copied into the folder under the name: a process of that program is
 // what the window system sees (in /proc, and as the SDL stand-in's WM_CLASS).
 std::string standInCopy(Toolkit toolkit, const std::string& folder, const std::string& name);
+
+// A ClassicUO folder as the client keeps one: the Xlib stand-in's program as
+// ClassicUO.bin.x86_64, and the profile of the character "Held" (account "acc", server "srv", the
+// last one played) under Data/Profiles, whose "Activate chat after Enter" is as given. Returns
+// the program.
+std::string classicUoFolder(const std::string& folder, bool chatAfterEnter);
 
 }  // namespace kalvox::test
