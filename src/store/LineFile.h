@@ -17,8 +17,8 @@ LineList LoadLines(const std::string& path);
 
 // Afterwards the file holds exactly these lines, each followed by CR LF. The old content is
 // replaced atomically, so a failure leaves it untouched. Raises FileError with the create error
-// or the write error, and without touching the file when a line holds CR, LF or NUL (it would
-// read back as other lines).
+// (also for a read-only file) or the write error, and without touching the file when a line holds
+// CR, LF or NUL (it would read back as other lines).
 void SaveLines(const std::string& path, const LineList& lines);
 
 // The bytes SaveLines writes for lines.

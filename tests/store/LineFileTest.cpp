@@ -22,9 +22,9 @@ using Lines = std::vector<std::string>;
 // Windows, where a folder opened as a file is "access denied" and a missing folder on the way
 // is "path not found".
 #ifdef _WIN32
-constexpr int kNoSuchFile = 2, kFolderAsFile = 5, kNoSuchFolder = 3;
+constexpr int kNoSuchFile = 2, kFolderAsFile = 5, kNoSuchFolder = 3, kAccessDenied = 5;
 #else
-constexpr int kNoSuchFile = ENOENT, kFolderAsFile = EISDIR, kNoSuchFolder = ENOENT;
+constexpr int kNoSuchFile = ENOENT, kFolderAsFile = EISDIR, kNoSuchFolder = ENOENT, kAccessDenied = EACCES;
 #endif
 
 struct SplitCase {
@@ -130,6 +130,21 @@ TEST(LineFile, CreateErrorNamesThePathInQuotes) {
   const std::string target = dir.file("kein-ordner") + dir.path().back() + "a.mpd";
   EXPECT_EQ(errorOf([&] { SaveLines(target, LineList{"x"}); }),
             "Datei \"" + target + "\" kann nicht erstellt werden. " + fs::systemErrorText(kNoSuchFolder));
+}
+
+// A file the user made read-only is not replaced: Windows refuses it, and so does Linux, where
+// the rename of the new content over it would be allowed (for root even writing it).
+TEST(LineFile, AReadOnlyFileIsACreateErrorAndStaysAsItWas) {
+  namespace stdfs = std::filesystem;
+  TempDir dir;
+  const std::string path = dir.file("a.mpd");
+  writeBytes(path, "alt\r\n");
+  stdfs::permissions(path, stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read);
+  EXPECT_EQ(errorOf([&] { SaveLines(path, LineList{"neu"}); }),
+            "Datei \"" + path + "\" kann nicht erstellt werden. " + fs::systemErrorText(kAccessDenied));
+  stdfs::permissions(path, stdfs::perms::owner_write, stdfs::perm_options::add);
+  EXPECT_EQ(readBytes(path), "alt\r\n");
+  EXPECT_EQ(test::folderEntries(dir.path()), Lines{"a.mpd"});
 }
 
 // A line that holds a break would read back as two lines, one with a NUL cut off: the save refuses
