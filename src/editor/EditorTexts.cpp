@@ -30,6 +30,12 @@ std::string nothingSelectedToChange(ListKind kind) {
                       : cp1252("Es ist kein Emote selektiert, das man ändern könnte!");
 }
 
+std::string nulInSelectedEntry() {
+  return cp1252(
+      "Der selektierte Eintrag enthält ein Nullzeichen, das das Eingabefeld nicht zeigen kann. "
+      "Er kann nur verschoben oder gelöscht werden!");
+}
+
 std::string nothingToDelete(ListKind kind) {
   return speech(kind) ? cp1252("Da ist nichts in der Sprachliste, was gelöscht werden könnte!")
                       : cp1252("Da ist nichts in der Emoteliste, was gelöscht werden könnte!");

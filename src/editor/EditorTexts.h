@@ -23,6 +23,7 @@ std::string unsavedChangesQuestion();
 std::string listsEmpty();
 std::string nothingToChange(ListKind kind);
 std::string nothingSelectedToChange(ListKind kind);
+std::string nulInSelectedEntry();
 std::string nothingToDelete(ListKind kind);
 std::string deleteQuestion(ListKind kind);
 

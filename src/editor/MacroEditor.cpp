@@ -95,6 +95,11 @@ void MacroEditor::change(ListKind kind) {
     showNotice(texts::nothingSelectedToChange(kind));
     return;
   }
+  // The entry field ends its text at a NUL: confirming it would cut the entry short.
+  if (changed.lines[static_cast<std::size_t>(changed.selected)].find('\0') != std::string_view::npos) {
+    showNotice(texts::nulInSelectedEntry());
+    return;
+  }
   state_.Eingabe.EditMode = 2;
   state_.Eingabe.ListKind = static_cast<std::uint8_t>(kind);
   if (showEntryDialog) showEntryDialog();
@@ -156,7 +161,7 @@ void MacroEditor::replaceSelectedEntry(ListKind kind, std::string_view text) {
 void MacroEditor::Macrosladen() {
   empty(ListKind::Speech);
   empty(ListKind::Emote);
-  auto lists = splitMacroLines(LoadLines(state_.Hauptformular.MacroFile));
+  auto lists = splitMacroLines(LoadMacroLines(state_.Hauptformular.MacroFile));
   speech_.lines = std::move(lists.speech);
   emote_.lines = std::move(lists.emote);
   changed(ListKind::Speech, {ListChange::Kind::Reset});
@@ -164,7 +169,9 @@ void MacroEditor::Macrosladen() {
 }
 
 void MacroEditor::macrosspeichern() {
-  SaveLines(state_.Hauptformular.MacroFile, joinMacroLines(speech_.lines, emote_.lines));
+  const std::string& path = state_.Hauptformular.MacroFile;
+  refuseToReplaceWideText(path);
+  SaveLines(path, joinMacroLines(speech_.lines, emote_.lines));
   state_.Macrobearbeitung.Saved = 1;
 }
 

@@ -52,7 +52,8 @@ class MacroEditor {
 
   // Empties both lists and fills them from the file MacroFile names.
   void Macrosladen();
-  // Writes the speech entries, then the emote entries, to MacroFile; then Saved is 1.
+  // Writes the speech entries, then the emote entries, to MacroFile; then Saved is 1. Never over
+  // a file of wide text.
   void macrosspeichern();
 
  private:
