@@ -20,6 +20,12 @@ std::string unsavedChangesQuestion() {
 
 std::string listsEmpty() { return "Die Listen sind leer. Es kann nicht gespeichert werden, was nicht da ist!"; }
 
+std::string changedSinceReadQuestion(std::string_view shownPath) {
+  return "Die Datei " + std::string(shownPath) +
+         cp1252(" wurde seit dem Laden von einem anderen Programm geändert. "
+                "Trotzdem speichern und die Änderungen überschreiben?");
+}
+
 std::string nothingToChange(ListKind kind) {
   return speech(kind) ? cp1252("Da ist nichts in der Sprachliste, was man ändern könnte!")
                       : cp1252("Da ist nichts in der Emoteliste, was man ändern könnte!");

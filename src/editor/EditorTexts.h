@@ -21,6 +21,7 @@ std::string captionWithFile(std::string_view fileName);
 
 std::string unsavedChangesQuestion();
 std::string listsEmpty();
+std::string changedSinceReadQuestion(std::string_view shownPath);
 std::string nothingToChange(ListKind kind);
 std::string nothingSelectedToChange(ListKind kind);
 std::string nulInSelectedEntry();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -257,6 +258,70 @@ TEST_F(Saving, ANulInsideALineCostsNoLine) {
   dialogs.files = {state.Hauptformular.MacroFile};
   editor.save();
   EXPECT_EQ(readBytes(state.Hauptformular.MacroFile), std::string("S1\r\nS\0zwei\r\nS3\r\n: E1\r\n", 22));
+}
+
+// Another program (a second Kalvox, a text editor) wrote the file after the editor read it: the
+// save asks before it writes over that, and No leaves the newer content and the lists unsaved.
+TEST_F(Saving, AsksBeforeOverwritingAFileChangedSinceItWasRead) {
+  namespace stdfs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"same size, later time",
+       [](const std::string& p) {
+         const auto time = stdfs::last_write_time(p);
+         writeBytes(p, "S2\r\n");
+         stdfs::last_write_time(p, time + std::chrono::seconds(5));
+       },
+       true},
+      {"other size, same time",
+       [](const std::string& p) {
+         const auto time = stdfs::last_write_time(p);
+         writeBytes(p, "S1\r\nS2\r\n");
+         stdfs::last_write_time(p, time);
+       },
+       true},
+      {"removed", [](const std::string& p) { stdfs::remove(p); }, false},
+      {"untouched", [](const std::string&) {}, false},
+  };
+  const std::string written = "S1\r\nneu\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startOver();
+    openOn("S1\r\n");
+    const auto file = state.Hauptformular.MacroFile;
+    typedInEntry = "neu";
+    editor.add(Speech);
+    c.change(file);
+    const std::string changed = stdfs::exists(file) ? readBytes(file) : "";
+    if (c.asks) {
+      dialogs.answers = {no()};
+      dialogs.files = {file};
+      editor.save();
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].title, "Frage");
+      EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNo);
+      EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Question);
+      EXPECT_EQ(dialogs.shown[0].text, "Die Datei " + file +
+                                           cp1252(" wurde seit dem Laden von einem anderen Programm geändert. "
+                                                  "Trotzdem speichern und die Änderungen überschreiben?"));
+      EXPECT_EQ(readBytes(file), changed);
+      EXPECT_EQ(saved(), 0);
+      dialogs.answers = {yes()};
+    }
+    dialogs.files = {file};
+    editor.save();
+    EXPECT_EQ(readBytes(file), written);
+    EXPECT_EQ(saved(), 1);
+    // What the editor wrote itself is no other program's change.
+    dialogs.shown.clear();
+    dialogs.files = {file};
+    editor.save();
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
 }
 
 using WideText = EditorFixture;
