@@ -20,6 +20,12 @@ std::string unsavedChangesQuestion() {
 
 std::string listsEmpty() { return "Die Listen sind leer. Es kann nicht gespeichert werden, was nicht da ist!"; }
 
+std::string changedSinceReadQuestion(std::string_view shownPath) {
+  return "Die Datei " + std::string(shownPath) +
+         cp1252(" wurde seit dem Laden von einem anderen Programm geändert. "
+                "Trotzdem speichern und die Änderungen überschreiben?");
+}
+
 std::string nothingToChange(ListKind kind) {
   return speech(kind) ? cp1252("Da ist nichts in der Sprachliste, was man ändern könnte!")
                       : cp1252("Da ist nichts in der Emoteliste, was man ändern könnte!");
@@ -28,6 +34,12 @@ std::string nothingToChange(ListKind kind) {
 std::string nothingSelectedToChange(ListKind kind) {
   return speech(kind) ? cp1252("Es ist kein Sprachtext selektiert, den man ändern könnte!")
                       : cp1252("Es ist kein Emote selektiert, das man ändern könnte!");
+}
+
+std::string nulInSelectedEntry() {
+  return cp1252(
+      "Der selektierte Eintrag enthält ein Nullzeichen, das das Eingabefeld nicht zeigen kann. "
+      "Er kann nur verschoben oder gelöscht werden!");
 }
 
 std::string nothingToDelete(ListKind kind) {

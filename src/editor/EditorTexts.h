@@ -21,8 +21,10 @@ std::string captionWithFile(std::string_view fileName);
 
 std::string unsavedChangesQuestion();
 std::string listsEmpty();
+std::string changedSinceReadQuestion(std::string_view shownPath);
 std::string nothingToChange(ListKind kind);
 std::string nothingSelectedToChange(ListKind kind);
+std::string nulInSelectedEntry();
 std::string nothingToDelete(ListKind kind);
 std::string deleteQuestion(ListKind kind);
 

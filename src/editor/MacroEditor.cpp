@@ -95,6 +95,11 @@ void MacroEditor::change(ListKind kind) {
     showNotice(texts::nothingSelectedToChange(kind));
     return;
   }
+  // The entry field ends its text at a NUL: confirming it would cut the entry short.
+  if (changed.lines[static_cast<std::size_t>(changed.selected)].find('\0') != std::string_view::npos) {
+    showNotice(texts::nulInSelectedEntry());
+    return;
+  }
   state_.Eingabe.EditMode = 2;
   state_.Eingabe.ListKind = static_cast<std::uint8_t>(kind);
   if (showEntryDialog) showEntryDialog();
@@ -156,16 +161,41 @@ void MacroEditor::replaceSelectedEntry(ListKind kind, std::string_view text) {
 void MacroEditor::Macrosladen() {
   empty(ListKind::Speech);
   empty(ListKind::Emote);
-  auto lists = splitMacroLines(LoadLines(state_.Hauptformular.MacroFile));
+  const std::string& path = state_.Hauptformular.MacroFile;
+  // Taken before reading: a write in between makes the next save ask once too often, never once
+  // too few.
+  const auto stamp = fs::fileStamp(path);
+  auto lists = splitMacroLines(LoadMacroLines(path));
   speech_.lines = std::move(lists.speech);
   emote_.lines = std::move(lists.emote);
+  knownFile_ = path;
+  knownStamp_ = stamp;
   changed(ListKind::Speech, {ListChange::Kind::Reset});
   changed(ListKind::Emote, {ListChange::Kind::Reset});
 }
 
 void MacroEditor::macrosspeichern() {
-  SaveLines(state_.Hauptformular.MacroFile, joinMacroLines(speech_.lines, emote_.lines));
+  const std::string& path = state_.Hauptformular.MacroFile;
+  if (!mayReplace(path)) return;
+  SaveLines(path, joinMacroLines(speech_.lines, emote_.lines));
+  knownFile_ = path;
+  knownStamp_ = fs::fileStamp(path);
   state_.Macrobearbeitung.Saved = 1;
+}
+
+// A file chosen in the save dialog is replaced as the user chose, but the file the lists came
+// from may have been written since by another program (a second Kalvox, a text editor): that
+// newer content is replaced only when the user says so.
+bool MacroEditor::mayReplace(const std::string& path) {
+  const auto now = fs::fileStamp(path);
+  if (!now) return true;  // nothing there to lose
+  const bool known = path == knownFile_;
+  if (known && now == knownStamp_) return true;  // as the editor read or wrote it
+  refuseToReplaceWideText(path);
+  if (!known) return true;
+  const auto answer = dialogs_.showMessage(
+      {"Frage", texts::changedSinceReadQuestion(pathInText(path)), MessageButtons::YesNo, MessageIcon::Question});
+  return answer == MessageAnswer::Yes;
 }
 
 void MacroEditor::changed(ListKind kind, const ListChange& change) {

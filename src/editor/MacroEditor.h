@@ -4,12 +4,14 @@
 // operation each and then show the lists and the caption again.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "AppState.h"
 #include "Dialogs.h"
 #include "EditorList.h"
+#include "FileSystem.h"
 
 namespace kalvox::editor {
 
@@ -52,7 +54,9 @@ class MacroEditor {
 
   // Empties both lists and fills them from the file MacroFile names.
   void Macrosladen();
-  // Writes the speech entries, then the emote entries, to MacroFile; then Saved is 1.
+  // Writes the speech entries, then the emote entries, to MacroFile; then Saved is 1. Over a file
+  // another program wrote since the editor read or wrote it, only when the user says so; never
+  // over a file of wide text.
   void macrosspeichern();
 
  private:
@@ -62,6 +66,11 @@ class MacroEditor {
   void askToSaveChanges();
   void showCaptionFor(const std::string& path);
   void showNotice(const std::string& text);
+  bool mayReplace(const std::string& path);
+
+  // The file the lists were last read from or written to, and its stamp then.
+  std::string knownFile_;
+  std::optional<fs::FileStamp> knownStamp_;
 
   AppState& state_;
   Dialogs& dialogs_;

@@ -129,7 +129,7 @@ void MainWindowLogic::formResize() {
 
 void MainWindowLogic::Macrosladen() {
   window_.setLines({});
-  const LineList fileLines = LoadLines(state_.MacroFile);
+  const LineList fileLines = LoadMacroLines(state_.MacroFile);
   window_.setLines(viewLines(fileLines, window_.view()));
   window_.setSelectedIndex(0);
 }

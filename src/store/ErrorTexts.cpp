@@ -28,9 +28,22 @@ std::string copiesLeftText(std::string_view newCopy, std::string_view oldCopy) {
 
 std::string writeErrorText() { return "Stream-Schreibfehler"; }
 
-std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber, bool nul) {
+std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber) {
   return "Datei \"" + pathInText(absolutePath) + "\" kann nicht gespeichert werden. Zeile " +
-         std::to_string(lineNumber) + cp1252(nul ? " enthält ein Nullzeichen" : " enthält einen Zeilenumbruch");
+         std::to_string(lineNumber) + cp1252(" enthält einen Zeilenumbruch");
+}
+
+std::string wideTextReason(WideText kind) {
+  std::string what;
+  switch (kind) {
+    case WideText::Utf16: what = "Sie ist eine Unicode-Datei (UTF-16)"; break;
+    case WideText::Utf32: what = "Sie ist eine Unicode-Datei (UTF-32)"; break;
+    case WideText::Unmarked:
+    case WideText::None:
+      what = cp1252("Sie hat Nullzeichen an den Zeilenumbrüchen wie eine Unicode-Datei (UTF-16) ohne Kennung");
+      break;
+  }
+  return what + cp1252(", Kalvox liest und schreibt nur ANSI-Text. Bitte die Datei im Texteditor als ANSI speichern");
 }
 
 std::string notAnIntegerText(std::string_view value) {

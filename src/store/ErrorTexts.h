@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "WideText.h"
+
 namespace kalvox {
 
 // The application title, which captions the general error box.
@@ -18,8 +20,11 @@ std::string createErrorText(std::string_view absolutePath, std::string_view syst
 // name (its name could not be given back): names those files. Empty where it left none.
 std::string copiesLeftText(std::string_view newCopy, std::string_view oldCopy);
 std::string writeErrorText();
-// A line SaveLines refuses: it holds a line break (or a NUL) and would come back as other lines.
-std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber, bool nul);
+// A line SaveLines refuses: it holds a line break and would come back as other lines.
+std::string lineNotStorableText(std::string_view absolutePath, std::size_t lineNumber);
+// Why a file of wide text is neither read nor written over; in the open or the create error in
+// place of the system's text.
+std::string wideTextReason(WideText kind);
 std::string notAnIntegerText(std::string_view value);
 std::string listIndexText(long long index);
 std::string noTimerText();

@@ -154,6 +154,14 @@ int createLockedTemporary(const std::string& folder, std::string_view prefix, st
   return -1;
 }
 
+// Why the existing file may not be written, or 0. The rename would replace a file the user made
+// read-only, which Windows refuses: so is it here. The permission bits are read themselves, as
+// they stop no write of root's.
+int writeRefusal(const std::string& target, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  return access(target.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 mode_t defaultFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -294,6 +302,9 @@ SaveResult replaceFileContent(const std::string& path, const ContentSource& sour
 
   struct stat old {};
   const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (const int refusal = writeRefusal(target, old)) return {SaveFailure::Create, refusal};
+  }
 
   const auto slash = target.find_last_of('/');
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);

@@ -271,7 +271,11 @@ FileContent readWholeFile(const std::string& path) {
 }
 
 SaveResult replaceFileContent(const std::string& path, const ContentSource& source) {
-  if (isFolder(path)) return {SaveFailure::Create, ERROR_ACCESS_DENIED};
+  // A folder, or a file the user made read-only, is not replaced.
+  const DWORD attributes = attributesOf(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+    return {SaveFailure::Create, ERROR_ACCESS_DENIED};
+  }
 
   std::string stem;  // the temporary's and the backup's name, without their endings
   HANDLE file = INVALID_HANDLE_VALUE;

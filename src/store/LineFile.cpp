@@ -5,6 +5,7 @@
 #include "ErrorTexts.h"
 #include "FileSystem.h"
 #include "KalvoxError.h"
+#include "WideText.h"
 
 namespace kalvox {
 namespace {
@@ -29,11 +30,10 @@ struct NextByte {
 
 std::vector<std::string_view> splitLines(std::string_view bytes) {
   const char* p = bytes.data();
-  const char* nul = static_cast<const char*>(std::memchr(p, '\0', bytes.size()));
-  const char* end = nul != nullptr ? nul : p + bytes.size();
+  const char* const end = p + bytes.size();
 
   std::vector<std::string_view> lines;
-  lines.reserve(static_cast<std::size_t>(end - p) / 32 + 1);
+  lines.reserve(bytes.size() / 32 + 1);
   NextByte nextLf{end, '\n'};
   NextByte nextCr{end, '\r'};
   while (p < end) {
@@ -48,13 +48,37 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
   return lines;
 }
 
-LineList LoadLines(const std::string& path) {
+namespace {
+
+fs::FileContent readOrRaise(const std::string& path) {
   auto content = fs::readWholeFile(path);
   if (content.error != 0) {
     throw FileError(openErrorText(fs::absolutePath(path), fs::systemErrorText(content.error)));
   }
+  return content;
+}
+
+LineList linesOf(fs::FileContent content) {
   auto views = splitLines(std::string_view(content.bytes.get(), content.size));
   return LineList(std::move(content.bytes), std::move(views));
+}
+
+}  // namespace
+
+LineList LoadLines(const std::string& path) { return linesOf(readOrRaise(path)); }
+
+LineList LoadMacroLines(const std::string& path) {
+  auto content = readOrRaise(path);
+  const WideText wide = wideTextOf(std::string_view(content.bytes.get(), content.size));
+  if (wide != WideText::None) throw FileError(openErrorText(fs::absolutePath(path), wideTextReason(wide)));
+  return linesOf(std::move(content));
+}
+
+void refuseToReplaceWideText(const std::string& path) {
+  const auto content = fs::readWholeFile(path);
+  if (content.error != 0) return;
+  const WideText wide = wideTextOf(std::string_view(content.bytes.get(), content.size));
+  if (wide != WideText::None) throw FileError(createErrorText(fs::absolutePath(path), wideTextReason(wide)));
 }
 
 std::string joinLines(const LineList& lines) {
@@ -99,10 +123,8 @@ bool holds(std::string_view line, char c) { return std::memchr(line.data(), c, l
 // Refuses a list that would not read back as the same lines.
 void checkEachIsOneLine(const std::string& path, const LineList& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    const bool nul = holds(line, '\0');
-    if (nul || holds(line, '\n') || holds(line, '\r')) {
-      throw FileError(lineNotStorableText(fs::absolutePath(path), i + 1, nul));
+    if (holds(lines[i], '\n') || holds(lines[i], '\r')) {
+      throw FileError(lineNotStorableText(fs::absolutePath(path), i + 1));
     }
   }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "EditorFixture.h"
 #include "EditorTexts.h"
@@ -248,6 +250,111 @@ TEST_F(Saving, CancelledDialogChangesNothing) {
   EXPECT_EQ(saved(), 0);
 }
 
+// A stray NUL is one byte of its line: the lines after it are read, and a save writes it back.
+TEST_F(Saving, ANulInsideALineCostsNoLine) {
+  openOn(std::string("S1\r\nS\0zwei\r\n: E1\r\nS3\r\n", 22));
+  EXPECT_EQ(lines(Speech), (Lines{"S1", std::string("S\0zwei", 6), "S3"}));
+  EXPECT_EQ(lines(Emote), (Lines{": E1"}));
+  dialogs.files = {state.Hauptformular.MacroFile};
+  editor.save();
+  EXPECT_EQ(readBytes(state.Hauptformular.MacroFile), std::string("S1\r\nS\0zwei\r\nS3\r\n: E1\r\n", 22));
+}
+
+// Another program (a second Kalvox, a text editor) wrote the file after the editor read it: the
+// save asks before it writes over that, and No leaves the newer content and the lists unsaved.
+TEST_F(Saving, AsksBeforeOverwritingAFileChangedSinceItWasRead) {
+  namespace stdfs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"same size, later time",
+       [](const std::string& p) {
+         const auto time = stdfs::last_write_time(p);
+         writeBytes(p, "S2\r\n");
+         stdfs::last_write_time(p, time + std::chrono::seconds(5));
+       },
+       true},
+      {"other size, same time",
+       [](const std::string& p) {
+         const auto time = stdfs::last_write_time(p);
+         writeBytes(p, "S1\r\nS2\r\n");
+         stdfs::last_write_time(p, time);
+       },
+       true},
+      {"removed", [](const std::string& p) { stdfs::remove(p); }, false},
+      {"untouched", [](const std::string&) {}, false},
+  };
+  const std::string written = "S1\r\nneu\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    startOver();
+    openOn("S1\r\n");
+    const auto file = state.Hauptformular.MacroFile;
+    typedInEntry = "neu";
+    editor.add(Speech);
+    c.change(file);
+    const std::string changed = stdfs::exists(file) ? readBytes(file) : "";
+    if (c.asks) {
+      dialogs.answers = {no()};
+      dialogs.files = {file};
+      editor.save();
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].title, "Frage");
+      EXPECT_EQ(dialogs.shown[0].buttons, MessageButtons::YesNo);
+      EXPECT_EQ(dialogs.shown[0].icon, MessageIcon::Question);
+      EXPECT_EQ(dialogs.shown[0].text, "Die Datei " + file +
+                                           cp1252(" wurde seit dem Laden von einem anderen Programm geändert. "
+                                                  "Trotzdem speichern und die Änderungen überschreiben?"));
+      EXPECT_EQ(readBytes(file), changed);
+      EXPECT_EQ(saved(), 0);
+      dialogs.answers = {yes()};
+    }
+    dialogs.files = {file};
+    editor.save();
+    EXPECT_EQ(readBytes(file), written);
+    EXPECT_EQ(saved(), 1);
+    // What the editor wrote itself is no other program's change.
+    dialogs.shown.clear();
+    dialogs.files = {file};
+    editor.save();
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+}
+
+using WideText = EditorFixture;
+
+// A list another editor saved as Unicode: Kalvox would show its lines wrong and tear its line
+// breaks on a save, so it refuses to read it, says what it is, and never writes over it.
+TEST_F(WideText, IsRefusedByNameAndNeverWrittenOver) {
+  const std::string utf16("\xFF\xFE" "H\0a\0l\0l\0o\0\r\0\n\0", 16);
+  const auto file = macroFile("unicode.mpd", utf16);
+  const auto expectRefusal = [&](const std::function<void()>& action, const std::string& start) {
+    try {
+      action();
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+      const std::string text = error.what();
+      EXPECT_TRUE(text.starts_with(start)) << text;
+      EXPECT_NE(text.find("ist eine Unicode-Datei (UTF-16)"), std::string::npos) << text;
+    }
+  };
+  fill(Speech, {"alt"});
+  dialogs.files = {file};
+  expectRefusal([&] { editor.load(); }, "Datei " + file + cp1252(" kann nicht geöffnet werden. "));
+  EXPECT_TRUE(lines(Speech).empty());
+  EXPECT_EQ(state.Hauptformular.MacroFile, file);
+
+  typedInEntry = "neu";
+  editor.add(Speech);
+  dialogs.files = {file};  // the save dialog proposes the file; the user takes it
+  expectRefusal([&] { editor.save(); }, "Datei \"" + file + "\" kann nicht erstellt werden. ");
+  EXPECT_EQ(readBytes(file), utf16);
+  EXPECT_EQ(saved(), 0);
+}
+
 TEST(MacroExtension, IsAddedToANameWithoutOne) {
   const std::pair<std::string, std::string> cases[] = {
       {"Makros", "Makros.mpd"},         {"Makros.mpd", "Makros.mpd"},
@@ -367,6 +474,24 @@ TEST_F(AddChangeDelete, ChangeNeedsAnEntryAndASelection) {
       EXPECT_EQ(state.Eingabe.EditMode, 2);
       EXPECT_EQ(lines(c.kind), (Lines{"A", "X"}));
     }
+  }
+}
+
+// The entry field cannot show a NUL nor what follows it, so confirming the field would cut the
+// entry short: such an entry is moved or deleted, not changed.
+TEST_F(AddChangeDelete, AnEntryHoldingANulIsNotChanged) {
+  const std::string entry("S\0zwei", 6);
+  for (auto kind : {Speech, Emote}) {
+    startOver();
+    editor.appendEntry(kind, kind == Speech ? entry : ": " + entry);
+    entryShownWith.clear();
+    typedInEntry = "S";
+    editor.change(kind);
+    EXPECT_TRUE(entryShownWith.empty());
+    EXPECT_EQ(dialogs.texts(), (Lines{cp1252("Der selektierte Eintrag enthält ein Nullzeichen, das das "
+                                             "Eingabefeld nicht zeigen kann. Er kann nur verschoben oder "
+                                             "gelöscht werden!")}));
+    EXPECT_EQ(lines(kind).at(0).size(), kind == Speech ? 6u : 8u);
   }
 }
 

@@ -1,6 +1,7 @@
-// Any bytes split into lines: no line holds CR, LF or NUL; the lines are those of a plain
-// reading of the format; joining them and splitting again gives the same lines; the editor's
-// split and the main window's views sort every line exactly once and keep the file order.
+// Any bytes split into lines: no line holds CR or LF; the lines are those of a plain reading of
+// the format; joining them loses no byte but line breaks, and splitting again gives the same
+// lines; the editor's split and the main window's views sort every line exactly once and keep the
+// file order; UTF-16 text is told from single bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "FuzzCheck.h"
 #include "LineFile.h"
 #include "MacroRules.h"
+#include "WideText.h"
 
 using namespace kalvox;
 
@@ -20,14 +22,22 @@ namespace {
 std::vector<std::string> plainSplit(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t i = 0;
-  while (i < bytes.size() && bytes[i] != '\0') {
+  while (i < bytes.size()) {
     std::string line;
-    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\0') line += bytes[i++];
+    while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') line += bytes[i++];
     lines.push_back(line);
     if (i < bytes.size() && bytes[i] == '\r') ++i;
     if (i < bytes.size() && bytes[i] == '\n') ++i;
   }
   return lines;
+}
+
+std::string withoutBreaks(std::string_view bytes) {
+  std::string kept;
+  for (char c : bytes) {
+    if (c != '\r' && c != '\n') kept += c;
+  }
+  return kept;
 }
 
 // a is b with some lines left out, in b's order.
@@ -52,14 +62,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineList lines;
   for (std::size_t i = 0; i < views.size(); ++i) {
     FUZZ_CHECK(views[i] == plain[i]);
-    FUZZ_CHECK(views[i].find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos);
+    FUZZ_CHECK(views[i].find_first_of("\r\n") == std::string_view::npos);
     lines.append(views[i]);
   }
 
   const std::string joined = joinLines(lines);
+  FUZZ_CHECK(withoutBreaks(joined) == withoutBreaks(bytes));
   const auto again = splitLines(joined);
   FUZZ_CHECK(again.size() == lines.size());
   for (std::size_t i = 0; i < again.size(); ++i) FUZZ_CHECK(again[i] == lines[i]);
+
+  // Single bytes without a NUL are never taken for wide text (unless they begin like its mark);
+  // the same text as UTF-16 without a mark always is, once it has a line break.
+  if (bytes.find('\0') == std::string_view::npos && !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF")) {
+    FUZZ_CHECK(wideTextOf(bytes) == WideText::None);
+  }
+  if (bytes.find_first_of("\r\n") != std::string_view::npos) {
+    std::string littleEndian, bigEndian;
+    for (char c : bytes) {
+      littleEndian += {c, '\0'};
+      bigEndian += {'\0', c};
+    }
+    FUZZ_CHECK(wideTextOf(littleEndian) != WideText::None && wideTextOf(bigEndian) != WideText::None);
+  }
 
   // The editor's lists: every line in exactly one, by its first byte, in file order.
   const LineList shared(nullptr, std::vector<std::string_view>(views.begin(), views.end()));

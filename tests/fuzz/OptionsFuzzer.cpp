@@ -1,7 +1,7 @@
 // Any options file, any key, any value, through optionen_laden and Optionen_speichern in a
 // folder of the fuzzer's own: a write changes the key's first line or appends one and leaves
 // every other line as it was; reading back gives the written value whenever the key and the
-// value can stand in a line (no "|" in the key, no CR, LF or NUL in either); a key or value that
+// value can stand in a line (no "|" in the key, no CR or LF in either); a key or value that
 // cannot stand in a line is refused with the file's name and the file stays as it was; a folder in
 // the file's place reads as no file and makes a write fail with the file's name, never a crash.
 
@@ -54,7 +54,7 @@ std::vector<std::string> linesOf(const std::string& bytes) {
   return lines;
 }
 
-bool fitsInALine(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+bool fitsInALine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
 
 }  // namespace
 

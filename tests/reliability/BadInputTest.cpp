@@ -114,7 +114,7 @@ TEST_P(BadMacroFile, LoadEndsWithAClearErrorOrTheLinesAndSavesThemBackUnchanged)
   EXPECT_EQ(editor.list(ListKind::Emote).lines.toStrings(), c.emote);
   EXPECT_EQ(std::filesystem::is_regular_file(path) ? readBytes(path) : "", before) << "reading changed the file";
   if (*c.errorPart || (c.speech.empty() && c.emote.empty())) return;
-  // What was read goes back whole; only line breaks and what followed a NUL change.
+  // What was read goes back whole; only line breaks change.
   dialogs.files = {path};
   editor.save();
   EXPECT_EQ(readBytes(path), joinLines(joinMacroLines(editor.list(ListKind::Speech).lines,
@@ -129,7 +129,20 @@ INSTANTIATE_TEST_SUITE_P(, BadMacroFile, testing::Values(
               "Der Pfad ist ein Ordner", {}, {}, {}},
     MacroCase{"Missing", [](const std::string&) {}, "Die Datei oder der Ordner existiert nicht", {}, {}, {}},
     MacroCase{"ZeroBytes", [](const std::string& p) { writeBytes(p, ""); }, "", {}, {}, {}},
-    MacroCase{"OnlyNuls", [](const std::string& p) { writeBytes(p, std::string(4096, '\0')); }, "", {}, {}, {}},
+    MacroCase{"OnlyNuls", [](const std::string& p) { writeBytes(p, std::string(4096, '\0')); }, "",
+              {std::string(4096, '\0')}, {}, {std::string(4096, '\0')}},
+    MacroCase{"NulInLineTwoOfFour",
+              [](const std::string& p) { writeBytes(p, std::string("S1\r\nS\0zwei\r\n: E1\r\nS3\r\n", 22)); }, "",
+              {"S1", std::string("S\0zwei", 6), "S3"}, {": E1"}, {"S1", std::string("S\0zwei", 6), "S3"}},
+    // Text in a wider encoding would show wrong and lose its line breaks' other bytes on a save.
+    MacroCase{"Utf16LittleEndian", [](const std::string& p) { writeBytes(p, std::string("\xFF\xFEH\0\r\0\n\0", 8)); },
+              "Sie ist eine Unicode-Datei (UTF-16)", {}, {}, {}},
+    MacroCase{"Utf16BigEndian", [](const std::string& p) { writeBytes(p, std::string("\xFE\xFF\0H\0\r\0\n", 8)); },
+              "Sie ist eine Unicode-Datei (UTF-16)", {}, {}, {}},
+    MacroCase{"Utf32", [](const std::string& p) { writeBytes(p, std::string("\xFF\xFE\0\0H\0\0\0", 8)); },
+              "Sie ist eine Unicode-Datei (UTF-32)", {}, {}, {}},
+    MacroCase{"Utf16WithoutMark", [](const std::string& p) { writeBytes(p, std::string("H\0i\0\r\0\n\0", 8)); },
+              "Unicode-Datei (UTF-16) ohne Kennung", {}, {}, {}},
     MacroCase{"TenMebibyteLine", [](const std::string& p) { writeBytes(p, tenMebibyteLine()); }, "",
               {tenMebibyteLine()}, {}, {tenMebibyteLine()}},
     MacroCase{"InvalidInEveryEncoding",

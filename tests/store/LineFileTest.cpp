@@ -8,6 +8,7 @@
 #include "KalvoxError.h"
 #include "LineFile.h"
 #include "TempDir.h"
+#include "WideText.h"
 #include "Win1252.h"
 
 namespace kalvox {
@@ -22,9 +23,9 @@ using Lines = std::vector<std::string>;
 // Windows, where a folder opened as a file is "access denied" and a missing folder on the way
 // is "path not found".
 #ifdef _WIN32
-constexpr int kNoSuchFile = 2, kFolderAsFile = 5, kNoSuchFolder = 3;
+constexpr int kNoSuchFile = 2, kFolderAsFile = 5, kNoSuchFolder = 3, kAccessDenied = 5;
 #else
-constexpr int kNoSuchFile = ENOENT, kFolderAsFile = EISDIR, kNoSuchFolder = ENOENT;
+constexpr int kNoSuchFile = ENOENT, kFolderAsFile = EISDIR, kNoSuchFolder = ENOENT, kAccessDenied = EACCES;
 #endif
 
 struct SplitCase {
@@ -37,7 +38,7 @@ void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitLines : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitLines, FollowsTheBreakAndNulRules) {
+TEST_P(SplitLines, FollowsTheBreakRules) {
   const auto& c = GetParam();
   const auto views = splitLines(c.bytes);
   EXPECT_EQ(Lines(views.begin(), views.end()), c.lines);
@@ -55,18 +56,45 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"TwoBreaksGiveEmptyLine", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         SplitCase{"TrailingDoubleBreak", "a\r\n\r\n", {"a", ""}},
         SplitCase{"OnlyBreak", "\r\n", {""}},
-        SplitCase{"NulEndsText", std::string("a\r\nb\0c\r\nd", 8), {"a", "b"}},
-        SplitCase{"NulAtLineStart", std::string("a\r\n\0b", 5), {"a"}},
-        SplitCase{"NulFirst", std::string("\0abc", 4), {}},
+        SplitCase{"NulIsAByteOfItsLine", std::string("a\r\nb\0c\r\nd", 9), {"a", std::string("b\0c", 3), "d"}},
+        SplitCase{"NulAtLineStart", std::string("a\r\n\0b", 5), {"a", std::string("\0b", 2)}},
+        SplitCase{"OnlyNuls", std::string("\0\0\0", 3), {std::string("\0\0\0", 3)}},
         SplitCase{"ByteOrderMarkStays", "\xEF\xBB\xBF: winkt\r\n", {"\xEF\xBB\xBF: winkt"}},
         SplitCase{"MixedBreaks", "a\rb\nc\r\nd", {"a", "b", "c", "d"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct WideCase {
+  const char* name;
+  std::string bytes;
+  WideText kind;
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.name; }
+
+class WideTextOf : public testing::TestWithParam<WideCase> {};
+
+TEST_P(WideTextOf, TellsWideTextByItsMarkOrItsLineBreaks) { EXPECT_EQ(wideTextOf(GetParam().bytes), GetParam().kind); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WideTextOf,
+    testing::Values(
+        WideCase{"Empty", "", WideText::None},
+        WideCase{"Utf8MarkIsSingleBytes", "\xEF\xBB\xBF: winkt\r\n", WideText::None},
+        WideCase{"NulInsideALine", std::string("a\0b\r\n", 5), WideText::None},
+        WideCase{"OnlyNuls", std::string(3, '\0'), WideText::None},
+        WideCase{"Utf16LittleEndian", std::string("\xFF\xFEH\0", 4), WideText::Utf16},
+        WideCase{"Utf16BigEndian", std::string("\xFE\xFF\0H", 4), WideText::Utf16},
+        WideCase{"Utf32LittleEndian", std::string("\xFF\xFE\0\0H\0\0\0", 8), WideText::Utf32},
+        WideCase{"Utf32BigEndian", std::string("\0\0\xFE\xFF\0\0\0H", 8), WideText::Utf32},
+        WideCase{"NulAfterABreak", std::string("H\0\n\0", 4), WideText::Unmarked},
+        WideCase{"NulBeforeABreak", std::string("\0H\0\r", 4), WideText::Unmarked}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LineFile, EveryByteValueRoundTripsUnchanged) {
   TempDir dir;
   std::string allBytes;
   for (int b = 0; b < 256; ++b) {
-    if (b != 0 && b != '\r' && b != '\n') allBytes += static_cast<char>(b);
+    if (b != '\r' && b != '\n') allBytes += static_cast<char>(b);
   }
   const LineList lines{allBytes, "", "H\xF6he \x80 \xE4\xF6\xFC\xDF", ": winkt"};
   SaveLines(dir.file("a.mpd"), lines);
@@ -132,15 +160,29 @@ TEST(LineFile, CreateErrorNamesThePathInQuotes) {
             "Datei \"" + target + "\" kann nicht erstellt werden. " + fs::systemErrorText(kNoSuchFolder));
 }
 
-// A line that holds a break would read back as two lines, one with a NUL cut off: the save refuses
-// the whole list and leaves the file as it was.
+// A file the user made read-only is not replaced: Windows refuses it, and so does Linux, where
+// the rename of the new content over it would be allowed (for root even writing it).
+TEST(LineFile, AReadOnlyFileIsACreateErrorAndStaysAsItWas) {
+  namespace stdfs = std::filesystem;
+  TempDir dir;
+  const std::string path = dir.file("a.mpd");
+  writeBytes(path, "alt\r\n");
+  stdfs::permissions(path, stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read);
+  EXPECT_EQ(errorOf([&] { SaveLines(path, LineList{"neu"}); }),
+            "Datei \"" + path + "\" kann nicht erstellt werden. " + fs::systemErrorText(kAccessDenied));
+  stdfs::permissions(path, stdfs::perms::owner_write, stdfs::perm_options::add);
+  EXPECT_EQ(readBytes(path), "alt\r\n");
+  EXPECT_EQ(test::folderEntries(dir.path()), Lines{"a.mpd"});
+}
+
+// A line that holds a break would read back as two lines: the save refuses the whole list and
+// leaves the file as it was.
 TEST(LineFile, SaveRefusesALineThatWouldNotReadBackAsOne) {
   TempDir dir;
   const std::string path = dir.file("a.mpd");
   const std::pair<LineList, std::string> cases[] = {
       {LineList{"Seid gegr\xFC\xDFt!\n: winkt"}, "Zeile 1 enth\xE4lt einen Zeilenumbruch"},
       {LineList{"eins", "zwei", "drei\r"}, "Zeile 3 enth\xE4lt einen Zeilenumbruch"},
-      {LineList{"eins", std::string("zw\0ei", 5)}, "Zeile 2 enth\xE4lt ein Nullzeichen"},
   };
   for (const auto& [lines, reason] : cases) {
     writeBytes(path, "alt\r\n");

@@ -78,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HoeheInWindows1252", "H\xF6he|175\r\n", key::Hoehe, "175"},
         ReadCase{"KeyInsideAValueDoesNotMatch", "Dateiname|C:\\Y\\a.mpd\r\nY|50\r\n", key::Y, "50"},
         ReadCase{"KeyAsPrefixOfAnotherKeyDoesNotMatch", "XY|1\r\nX|2\r\n", key::X, "2"},
-        ReadCase{"NulEndsTheText", std::string("X|1\r\n\0Y|2\r\n", 11), key::Y, "0"},
+        ReadCase{"NulIsAByteOfItsLine", std::string("X|1\r\nY|\0" "7\r\nBreite|301\r\n", 23), key::Breite, "301"},
+        ReadCase{"NulInsideAValue", std::string("X|1\r\nY|\0" "7\r\n", 11), key::Y, std::string("\0" "7", 2)},
         ReadCase{"EmptyValue", "X|\r\n", key::X, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -89,6 +90,15 @@ TEST_F(OptionsFile, MovedFileNameLineHoldingCapitalYLosesNothing) {
   EXPECT_EQ(readBytes(options()),
             "X|100\r\nDateiname|/home/Yara/Makros/a.mpd\r\nY|60\r\nBreite|301\r\nH\xF6he|175\r\n");
   EXPECT_EQ(optionen_laden(dir.path(), key::Dateiname), "/home/Yara/Makros/a.mpd");
+}
+
+// A stray NUL is one byte of its line: the settings after it are read and a close keeps them.
+TEST_F(OptionsFile, ANulInOneLineCostsNoOtherSetting) {
+  const std::string stored("X|100\r\nY|\0" "7\r\nBreite|301\r\nH\xF6he|175\r\nDateiname|/home/a/b.mpd\r\n", 60);
+  writeBytes(options(), stored);
+  EXPECT_EQ(optionen_laden(dir.path(), key::Dateiname), "/home/a/b.mpd");
+  Optionen_speichern(dir.path(), key::X, "120");
+  EXPECT_EQ(readBytes(options()), "X|120" + stored.substr(5));
 }
 
 TEST_F(OptionsFile, SecondLineOfAKeyStaysUntouched) {
