@@ -53,13 +53,16 @@ class ChatModesEndToEnd : public testing::TestWithParam<Setup> {
     ASSERT_NE(window, 0u);
   }
 
-  int kalvoxSend(const std::string& text) {
+  // Runs kalvox-send with the text; a status other than the one expected fails the test. What
+  // it printed goes to `printed`.
+  int kalvoxSend(const std::string& text, int expected = 0) {
     std::vector<std::string> environment = server.environment();
     environment.insert(environment.end(), {"XDG_DATA_HOME=" + temp.path(), "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE=x11"});
     const std::string output = temp.file("send" + std::to_string(++sends) + ".out");
     ChildProcess send({KALVOX_SEND, win1252ToUtf8(text)}, environment, output);
     const int status = send.waitForExit(kSendLimit).value_or(-1);
-    if (status != 0) ADD_FAILURE() << "kalvox-send ended with " << status << ": " << readBytes(output);
+    printed = readBytes(output);
+    if (status != expected) ADD_FAILURE() << "kalvox-send ended with " << status << ": " << printed;
     return status;
   }
 
@@ -99,6 +102,7 @@ class ChatModesEndToEnd : public testing::TestWithParam<Setup> {
   WindowHandle window = 0;
   std::size_t seen = 0;
   int sends = 0;
+  std::string printed;  // what the last kalvox-send printed
 };
 
 TEST_P(ChatModesEndToEnd, EachLineGoesOutInItsModeWithItsWholeText) {
@@ -121,15 +125,11 @@ TEST_P(LongLineEndToEnd, ALineOverAHundredCharactersGoesOutWholeInParts) {
     story += (word > 1 ? " Satz" : "Satz") + std::to_string(word);
   }
   story += cp1252(" – Ende.");
-  const std::string speech = cp1252("Höö") + std::string(150, 'o') + "!";  // no blank to cut at
-  const struct {
-    std::string prefix, mode, text;
-  } longLines[] = {{": ", "emote", story}, {"", "speech", speech}};
-  for (const auto& l : longLines) {
-    SCOPED_TRACE(l.mode);
-    kalvoxSend(l.prefix + l.text);
-    expectWholeInParts(settled(), l.mode, l.text);
-  }
+  kalvoxSend(": " + story);
+  expectWholeInParts(settled(), "emote", story);
+  // A word longer than a message has no blank to cut at: the line is refused, nothing typed.
+  kalvoxSend(cp1252("Höö") + std::string(150, 'o') + "!", 3);
+  EXPECT_NE(printed.find("ein Wort, das l"), std::string::npos) << printed;
   // Nothing of the long lines waits in the chat line for the next one.
   expectSaid({chatLine("", "speech", "danach")});
 }
