@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "Text.h"
+
 namespace kalvox {
 namespace {
 
@@ -40,13 +42,6 @@ const ClientRule kBuiltInRules[] = {
     {.className = "UOSA.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Enhanced},
     {.program = "UOSA.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Enhanced},
 };
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string quoted(std::string_view text) { return "\x84" + std::string(text) + "\x93"; }
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "PlatformWindowSystem.h"
 #include "SendToUO.h"
 #include "StderrDialogs.h"
+#include "Text.h"
 #include "Win1252.h"
 
 #ifdef _WIN32
@@ -133,8 +134,6 @@ ClientRulesFile readClientRules() {
   for (const std::string& problem : rules.problems()) printError("kalvox-send: " + problem + "\n");
   return rules;
 }
-
-std::string quoted(const std::string& text) { return "\x84" + text + "\x93"; }
 
 // The window the line would go to, and the rule that took it; or why there is none.
 int which(WindowSystem& windows, const ClientMatcher& matcher) {
