@@ -1,9 +1,10 @@
 #pragma once
 // Which top-level window is the game client. The two classes the program always looked for come
 // first, so a classic client is found as before; then the clients players use today; then the
-// player's own rules. A rule of today's clients always pairs two facts (class and program, class
-// and title, program and title): a title alone is also a browser tab or an editor showing the
-// client's files, and the class SDL_app alone is any SDL program.
+// player's own rules. A rule of today's clients always pairs two facts of their own (class and
+// program, class and title, program and title): a title alone is also a browser tab or an editor
+// showing the client's files, the class SDL_app alone is any SDL program, and a class that is the
+// program's name (under Wine, and SDL's on Linux) is the program again.
 
 #include <optional>
 #include <span>

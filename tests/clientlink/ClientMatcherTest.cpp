@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ClientMatcher.h"
+#include "Text.h"
 
 namespace kalvox {
 namespace {
@@ -20,6 +22,12 @@ const Windows kDecoys = {
     {107, "SDL_app", "", "Ultima Online Fanart", "Viewer.exe"},
     {108, "client.exe", "client.exe", "Chat", "client.exe"},  // some other program called client.exe
     {109, "TazUO", "TazUO", "Einstellungen", "Editor"},        // a class name alone, from another program
+    // A plugin's own window inside the client's process: under Wine and natively on Linux its
+    // class is the program's name as well, so class and program tell one thing only.
+    {110, "classicuo.exe", "classicuo.exe", "Razor CE v0.8.2.173", "ClassicUO.exe"},
+    {111, "tazuo.exe", "tazuo.exe", "Razor CE v0.8.2.173", "TazUO.exe"},
+    {112, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "Razor CE v0.8.2.173", "ClassicUO.bin.x86_64"},
+    {113, "TazUO", "TazUO", "Razor CE v0.8.2.173", "TazUO"},
 };
 
 struct Identity {
@@ -48,12 +56,12 @@ const Identity kClients[] = {
      "Fensterklasse \x84SDL_app\x93 und Titel mit \x84" "ClassicUO\x93"},
     {"ClassicUO on Linux",
      {1, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "ClassicUO - 1.1.0.20", "ClassicUO.bin.x86_64"},
-     "Fensterklasse \x84" "ClassicUO.bin.x86_64\x93 und Programm \x84" "ClassicUO.bin.x86_64\x93"},
+     "Programm \x84" "ClassicUO.bin.x86_64\x93 und Titel mit \x84" "ClassicUO\x93"},
     {"ClassicUO on Linux with its own SDL_APP_ID",
      {1, "meinshard", "meinshard", "Held - ClassicUO - 1.1.0.20", "ClassicUO.bin.x86_64"},
      "Programm \x84" "ClassicUO.bin.x86_64\x93 und Titel mit \x84" "ClassicUO\x93"},
-    {"ClassicUO under Wine", {1, "classicuo.exe", "classicuo.exe", "[Razor] Held", "ClassicUO.exe"},
-     "Fensterklasse \x84" "ClassicUO.exe\x93 und Programm \x84" "ClassicUO.exe\x93"},
+    {"ClassicUO under Wine", {1, "classicuo.exe", "classicuo.exe", "Held - ClassicUO - 1.1.0.20", "ClassicUO.exe"},
+     "Fensterklasse \x84" "ClassicUO.exe\x93 und Titel mit \x84" "ClassicUO\x93"},
     {"ClassicUO under Wine, its program unknown", {1, "classicuo.exe", "classicuo.exe", "ClassicUO - 1.1.0.20", ""},
      "Fensterklasse \x84" "ClassicUO.exe\x93 und Titel mit \x84" "ClassicUO\x93"},
     {"TazUO", {1, "SDL_app", "", "[TazUO - 3.2.0]", "TazUO.exe"},
@@ -61,7 +69,7 @@ const Identity kClients[] = {
     {"TazUO of an older build", {1, "SDL_app", "", "Held - [TazUO - 2.1.0]", "ClassicUO.exe"},
      "Fensterklasse \x84SDL_app\x93 und Programm \x84" "ClassicUO.exe\x93"},
     {"TazUO on Linux", {1, "TazUO", "TazUO", "[TazUO - 3.2.0]", "TazUO"},
-     "Fensterklasse \x84TazUO\x93 und Programm \x84TazUO\x93"},
+     "Programm \x84TazUO\x93 und Titel mit \x84TazUO\x93"},
     {"TazUO under Wine", {1, "tazuo.exe", "tazuo.exe", "Held - [TazUO - 3.2.0]", ""},
      "Fensterklasse \x84TazUO.exe\x93 und Titel mit \x84TazUO\x93"},
     {"Enhanced Client", {1, "UOSA Window", "", "Ultima Online", "UOSA.exe"},
@@ -91,6 +99,21 @@ TEST(ClientMatcher, EachClientIsFoundAmongTheDecoysAndNoDecoyIsEver) {
   }
   EXPECT_FALSE(matcher.find(kDecoys));
   EXPECT_FALSE(matcher.find(Windows{}));
+}
+
+// A class that is the program's name (Wine's WM_CLASS, SDL's natively on Linux) tells nothing the
+// program does not, so it counts once; only the four classes no other program registers stand
+// alone.
+TEST(ClientMatcher, EachBuiltInRuleAsksTwoFactsOfItsOwnOrAClassOnlyTheClientHas) {
+  const std::string alone[] = {"Ultima Online", "Ultima Online Orion", "Orion UO Client", "Ultima Online Third Dawn"};
+  for (const ClientRule& rule : builtInClientRules()) {
+    SCOPED_TRACE(describeRule(rule));
+    const bool sameFact = equalIgnoringAsciiCase(rule.className, rule.program);
+    const int facts = !rule.className.empty() + (!rule.program.empty() && !sameFact) + !rule.titleFragment.empty();
+    if (facts < 2) {
+      EXPECT_NE(std::find(std::begin(alone), std::end(alone), rule.className), std::end(alone));
+    }
+  }
 }
 
 TEST(ClientMatcher, TheFirstRuleDecidesAndAmongItsWindowsTheOneInFrontLast) {
