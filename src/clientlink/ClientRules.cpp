@@ -17,11 +17,12 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The file as Windows-1252: UTF-8 is converted where every character has a byte; anything else
-// is taken as the bytes it is.
+// The file as Windows-1252: a UTF-8 file is converted, each character the code page lacks as
+// "?" (one arrow in a comment must not turn the whole file into raw bytes); anything else is
+// taken as the bytes it is.
 std::string asWin1252(std::string_view content) {
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-  if (auto converted = utf8ToWin1252(content)) return *converted;
+  if (auto converted = utf8ToWin1252Lossy(content)) return *converted;
   return std::string(content);
 }
 

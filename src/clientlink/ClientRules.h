@@ -27,7 +27,8 @@ struct ClientRulesReading {
 };
 
 // The file's whole content: Windows-1252, or UTF-8 (with or without its byte order mark), which
-// is what today's editors write; lines end in CR LF, LF or CR.
+// is what today's editors write, a character Windows-1252 lacks read as "?"; lines end in CR LF,
+// LF or CR.
 ClientRulesReading parseClientRules(std::string_view content);
 
 }  // namespace kalvox

@@ -55,6 +55,19 @@ TEST(ClientRules, UmlautsReadTheSameFromAUtf8AndAWindows1252File) {
   }
 }
 
+// A UTF-8 file stays UTF-8 when one of its characters has no Windows-1252 byte: the character
+// reads as "?", as in a window title, and the rest of the file as written.
+TEST(ClientRules, ACharacterWindows1252LacksSpoilsNoOtherCharacter) {
+  const ClientRulesReading reading = parseClientRules(
+      "# Regeln f\xC3\xBCr meinen Shard \xE2\x86\x92 bitte nicht l\xC3\xB6schen\n"
+      "Fensterklasse: MeinShard | Titel: \xC3\x9C" "ber-Shard\n"
+      "Programm: Starter.exe | Titel: \xE2\x98\x85 \xC3\x9C" "ber \xE2\x82\xAC\n");
+  EXPECT_TRUE(reading.problems.empty());
+  ASSERT_EQ(reading.rules.size(), 2u);
+  EXPECT_EQ(reading.rules[0].titleFragment, "\xDC" "ber-Shard");
+  EXPECT_EQ(reading.rules[1].titleFragment, "? \xDC" "ber \x80");
+}
+
 TEST(ClientRulesFile, IsReadAtTheFirstLookAndAgainOnlyWhenItChangesOrGoes) {
   test::TempDir dir;
   const std::string path = dir.file("Spielfenster.txt");
