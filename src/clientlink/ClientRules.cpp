@@ -41,6 +41,18 @@ std::vector<std::string_view> splitLines(std::string_view text) {
   return lines;
 }
 
+// Classes that a whole framework gives every program it builds, so that alone they find any of
+// those programs: SDL on Windows (and SDL2's fallback on X11), GLFW on Windows, Java's AWT on
+// Windows and on X11, older Wine for every window, and on Linux SDL under mono, which takes the
+// class from the program mono is. Qt's are "Qt5QWindowIcon", "Qt6QWindowIcon" and the like.
+bool isFrameworkClass(std::string_view className) {
+  for (const std::string_view shared : {"SDL_app", "GLFW30", "SunAwtFrame", "sun-awt-X11-XFramePeer", "Wine",
+                                        "mono", "mono-sgen"}) {
+    if (equalIgnoringAsciiCase(className, shared)) return true;
+  }
+  return className.starts_with("Qt") && className.ends_with("QWindowIcon");
+}
+
 // The fact a key word names in a rule, or nothing for a word that is no key.
 std::string* factOf(ClientRule& rule, std::string_view key) {
   if (equalIgnoringAsciiCase(key, "Programm")) return &rule.program;
@@ -81,6 +93,12 @@ LineReading readRule(std::string_view line) {
     return {std::nullopt, "ein Titel allein reicht nicht, denn auch ein Browser-Tab kann ihn tragen; bitte mit "
                           "Programm oder Fensterklasse verbinden, z. B. " +
                               quoted("Programm: MeinShard.exe | Titel: Mein Shard") + "."};
+  }
+  if (rule.program.empty() && rule.titleFragment.empty() && isFrameworkClass(rule.className)) {
+    return {std::nullopt, "die Fensterklasse " + quoted(rule.className) +
+                              " tragen alle Programme, die mit demselben Baukasten gebaut sind (etwa jedes "
+                              "SDL-Spiel); bitte mit Programm oder Titel verbinden, z. B. " +
+                              quoted("Fensterklasse: " + rule.className + " | Programm: MeinShard.exe") + "."};
   }
   return {rule, {}};
 }

@@ -7,7 +7,8 @@
 //   Programm: Starter.exe | Titel: Mein Shard
 //
 // A rule names one or more facts, joined by "|"; a window is the client when it has them all.
-// A title alone is refused: a browser tab or an editor can carry any title.
+// A title alone is refused: a browser tab or an editor can carry any title. So is a class alone
+// that a whole framework gives its programs (SDL_app): it would find any of them.
 
 #include <string>
 #include <string_view>

@@ -45,6 +45,33 @@ TEST(ClientRules, GoodLinesBecomeRulesAndEachBadLineIsNamedWhileTheRestStillCoun
                    "Spielfenster.txt, Zeile 10: \x84Programm\x93 steht zweimal in der Regel."}));
 }
 
+// A class that a whole framework gives its programs finds any of them; with the program or a
+// title beside it, it is the player's client again.
+TEST(ClientRules, AClassAWholeFrameworkSharesIsRefusedAloneAndTakenWithAnotherFact) {
+  const ClientRulesReading reading = parseClientRules(
+      "Fensterklasse: SDL_app\n"
+      "Fensterklasse: sdl_app\n"
+      "Fensterklasse: GLFW30\n"
+      "Fensterklasse: Qt5152QWindowIcon\n"
+      "Fensterklasse: SunAwtFrame\n"
+      "Fensterklasse: mono\n"
+      "Fensterklasse: SDL_app | Programm: MeinShard.exe\n"
+      "Fensterklasse: SDL_app | Titel: Mein Shard\n"
+      "Fensterklasse: MeinShard\n");
+  ASSERT_EQ(reading.problems.size(), 6u);
+  EXPECT_EQ(reading.problems[0],
+            "Spielfenster.txt, Zeile 1: die Fensterklasse \x84SDL_app\x93 tragen alle Programme, die mit demselben "
+            "Baukasten gebaut sind (etwa jedes SDL-Spiel); bitte mit Programm oder Titel verbinden, z. B. "
+            "\x84" "Fensterklasse: SDL_app | Programm: MeinShard.exe\x93.");
+  for (std::size_t i = 1; i < reading.problems.size(); ++i) {
+    EXPECT_TRUE(reading.problems[i].starts_with("Spielfenster.txt, Zeile " + std::to_string(i + 1) +
+                                                ": die Fensterklasse "))
+        << reading.problems[i];
+  }
+  ASSERT_EQ(reading.rules.size(), 3u);
+  EXPECT_EQ(describeRule(reading.rules[2]), "Spielfenster.txt, Zeile 9: Fensterklasse \x84MeinShard\x93");
+}
+
 TEST(ClientRules, UmlautsReadTheSameFromAUtf8AndAWindows1252File) {
   for (const char* content : {"\xEF\xBB\xBFTitel: Gr\xC3\xBC\xC3\x9F" "e | Programm: x\n",
                               "Titel: Gr\xC3\xBC\xC3\x9F" "e | Programm: x\n", "Titel: Gr\xFC\xDF" "e | Programm: x\n"}) {
