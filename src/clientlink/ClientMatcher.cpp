@@ -76,8 +76,8 @@ ClientMatcher::ClientMatcher(std::vector<ClientRule> playerRules)
 }
 
 std::optional<ClientMatch> ClientMatcher::find(std::span<const TopLevelWindow> windows) const {
-  for (const ClientRule& rule : rules_) {
-    for (const TopLevelWindow& window : windows) {
+  for (const TopLevelWindow& window : windows) {
+    for (const ClientRule& rule : rules_) {
       if (ruleMatches(rule, window)) return ClientMatch{window, rule};
     }
   }

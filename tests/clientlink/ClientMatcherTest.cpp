@@ -116,44 +116,54 @@ TEST(ClientMatcher, EachBuiltInRuleAsksTwoFactsOfItsOwnOrAClassOnlyTheClientHas)
   }
 }
 
-TEST(ClientMatcher, TheFirstRuleDecidesAndAmongItsWindowsTheOneInFrontLast) {
-  const TopLevelWindow classic{7, "Ultima Online", "", "Ultima Online - Held", ""};
+// The player means the client they had in front last, whichever rule finds it; the rule named
+// is the first that window meets.
+TEST(ClientMatcher, OfTheWindowsSomeRuleFindsTheOneInFrontLastWins) {
+  const TopLevelWindow classic{7, "Ultima Online", "", "Ultima Online - Held", "client.exe"};
   const TopLevelWindow olderClassic{8, "Ultima Online", "", "Ultima Online - Zweiter", ""};
   const TopLevelWindow orion{9, "Ultima Online Orion", "", "Orion", ""};
   const TopLevelWindow classicUO{10, "SDL_app", "", "ClassicUO", "ClassicUO.exe"};
+  const TopLevelWindow browser{11, "firefox", "Navigator", "ClassicUO herunterladen", "firefox"};
   const ClientMatcher& matcher = ClientMatcher::builtIn();
   struct Case {
     const char* name;
     Windows windows;  // the one in front last first
     WindowHandle chosen;
+    const char* rule;
   };
   const Case cases[] = {
-      {"the first class wins over Orion in front", {orion, classic}, 7},
-      {"the first class wins over ClassicUO in front", {classicUO, orion, classic}, 7},
-      {"Orion wins over ClassicUO in front", {classicUO, orion}, 9},
-      {"of two classic clients the one in front last", {olderClassic, classic}, 8},
-      {"the other way round", {classic, olderClassic}, 7},
+      {"ClassicUO in front over a classic client behind", {classicUO, classic}, 10,
+       "Fensterklasse \x84SDL_app\x93 und Programm \x84" "ClassicUO.exe\x93"},
+      {"the classic client in front over ClassicUO", {classic, orion, classicUO}, 7, "Fensterklasse \x84Ultima Online\x93"},
+      {"Orion in front over the classic client", {orion, classic}, 9, "Fensterklasse \x84Ultima Online Orion\x93"},
+      {"a look-alike in front is passed over", {browser, orion, classicUO}, 9, "Fensterklasse \x84Ultima Online Orion\x93"},
+      {"of two classic clients the one in front last", {olderClassic, classic}, 8, "Fensterklasse \x84Ultima Online\x93"},
+      {"the other way round", {classic, olderClassic}, 7, "Fensterklasse \x84Ultima Online\x93"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto match = matcher.find(c.windows);
     ASSERT_TRUE(match);
     EXPECT_EQ(match->window.handle, c.chosen);
+    EXPECT_EQ(describeRule(match->rule), c.rule);
   }
 }
 
-TEST(ClientMatcher, ThePlayersRulesComeAfterTheBuiltInOnesAndNameTheirLine) {
+TEST(ClientMatcher, ThePlayersRulesFindTheirClientLikeTheBuiltInOnesAndNameTheirLine) {
   const ClientMatcher matcher({{"", "MeinShard.exe", "", "Spielfenster.txt, Zeile 2"},
-                               {"", "", "Fremd", "Spielfenster.txt, Zeile 3"}});
+                               {"MeinShardFenster", "", "", "Spielfenster.txt, Zeile 3"}});
   const TopLevelWindow shard{20, "MeinShardFenster", "", "Mein Shard", "meinshard.exe"};
   const TopLevelWindow classic{7, "Ultima Online", "", "Ultima Online - Held", ""};
-  const TopLevelWindow stranger{21, "Irgendwas", "", "Fremd", "x.exe"};
+  const TopLevelWindow stranger{21, "Irgendwas", "", "Mein Shard", "x.exe"};
 
   auto match = matcher.find(Windows{stranger, shard});
   ASSERT_TRUE(match);
   EXPECT_EQ(match->window.handle, 20u);
   EXPECT_EQ(describeRule(match->rule), "Spielfenster.txt, Zeile 2: Programm \x84MeinShard.exe\x93");
   match = matcher.find(Windows{shard, classic});
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->window.handle, 20u) << "in front last";
+  match = matcher.find(Windows{classic, shard});
   ASSERT_TRUE(match);
   EXPECT_EQ(match->window.handle, 7u);
   EXPECT_TRUE(matcher.isClient(shard));
