@@ -26,6 +26,13 @@ std::string asWin1252(std::string_view content) {
   return std::string(content);
 }
 
+// Part of the player's line in a message, by its first 60 characters at most: a huge line (a
+// file pasted in by mistake) would fill the notice.
+std::string quotedStart(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  return text.size() <= kShown ? quoted(text) : quoted(std::string(text.substr(0, kShown)) + "\x85");
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;
@@ -75,16 +82,16 @@ LineReading readRule(std::string_view line) {
     const std::string_view part = trimmed(line.substr(start, bar == std::string_view::npos ? bar : bar - start));
     const auto colon = part.find(':');
     if (colon == std::string_view::npos) {
-      return {std::nullopt, quoted(part) + " ist keine Angabe der Form " + quoted("Programm: MeinShard.exe") + "."};
+      return {std::nullopt, quotedStart(part) + " ist keine Angabe der Form " + quoted("Programm: MeinShard.exe") + "."};
     }
     const std::string_view key = trimmed(part.substr(0, colon));
     const std::string_view value = trimmed(part.substr(colon + 1));
     std::string* fact = factOf(rule, key);
     if (fact == nullptr) {
-      return {std::nullopt, "unbekanntes Wort " + quoted(key) + "; erlaubt sind Programm, Fensterklasse und Titel."};
+      return {std::nullopt, "unbekanntes Wort " + quotedStart(key) + "; erlaubt sind Programm, Fensterklasse und Titel."};
     }
-    if (value.empty()) return {std::nullopt, "nach " + quoted(std::string(key) + ":") + " fehlt der Name."};
-    if (!fact->empty()) return {std::nullopt, quoted(key) + " steht zweimal in der Regel."};
+    if (value.empty()) return {std::nullopt, "nach " + quotedStart(std::string(key) + ":") + " fehlt der Name."};
+    if (!fact->empty()) return {std::nullopt, quotedStart(key) + " steht zweimal in der Regel."};
     *fact = std::string(value);
     if (bar == std::string_view::npos) break;
     start = bar + 1;

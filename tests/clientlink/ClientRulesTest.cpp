@@ -82,6 +82,21 @@ TEST(ClientRules, UmlautsReadTheSameFromAUtf8AndAWindows1252File) {
   }
 }
 
+// A huge bad line (a file pasted in by mistake) is named by its start, not quoted whole into the
+// notice and onto standard error.
+TEST(ClientRules, AHugeBadLineIsQuotedByItsStart) {
+  const std::string huge(200000, 'x');
+  const ClientRulesReading reading = parseClientRules(huge + "\n" + huge + ": y\nFensterklasse: " + huge + "\n");
+  const std::string start = std::string(60, 'x') + "\x85";
+  EXPECT_EQ(reading.problems,
+            (Texts{"Spielfenster.txt, Zeile 1: \x84" + start + "\x93 ist keine Angabe der Form \x84Programm: "
+                   "MeinShard.exe\x93.",
+                   "Spielfenster.txt, Zeile 2: unbekanntes Wort \x84" + start +
+                       "\x93; erlaubt sind Programm, Fensterklasse und Titel."}));
+  ASSERT_EQ(reading.rules.size(), 1u) << "a long name is no fault";
+  EXPECT_EQ(reading.rules[0].className, huge);
+}
+
 // A UTF-8 file stays UTF-8 when one of its characters has no Windows-1252 byte: the character
 // reads as "?", as in a window title, and the rest of the file as written.
 TEST(ClientRules, ACharacterWindows1252LacksSpoilsNoOtherCharacter) {
