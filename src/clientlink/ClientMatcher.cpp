@@ -32,6 +32,10 @@ const ClientRule kBuiltInRules[] = {
     // Under Wine: the class (the program's name) and the title.
     {.className = "ClassicUO.exe", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
     {.className = "TazUO.exe", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
+    // Under mono on Linux ("mono ClassicUO.exe"): the program is the assembly, and SDL takes the
+    // class from mono's name or SDL_APP_ID, so the title is the second fact.
+    {.program = "ClassicUO.exe", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
+    {.program = "TazUO.exe", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
     // The classic client, Orion and the Enhanced Client by their program, on Windows and under
     // Wine, with the title they all show.
     {.className = "client.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Classic},

@@ -28,6 +28,7 @@ const Windows kDecoys = {
     {111, "tazuo.exe", "tazuo.exe", "Razor CE v0.8.2.173", "TazUO.exe"},
     {112, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "Razor CE v0.8.2.173", "ClassicUO.bin.x86_64"},
     {113, "TazUO", "TazUO", "Razor CE v0.8.2.173", "TazUO"},
+    {114, "mono-sgen", "mono-sgen", "Razor CE v0.8.2.173", "ClassicUO.exe"},  // under mono
 };
 
 struct Identity {
@@ -60,6 +61,12 @@ const Identity kClients[] = {
     {"ClassicUO on Linux with its own SDL_APP_ID",
      {1, "meinshard", "meinshard", "Held - ClassicUO - 1.1.0.20", "ClassicUO.bin.x86_64"},
      "Programm \x84" "ClassicUO.bin.x86_64\x93 und Titel mit \x84" "ClassicUO\x93"},
+    {"ClassicUO under mono", {1, "mono-sgen", "mono-sgen", "ClassicUO - 1.1.0.20", "ClassicUO.exe"},
+     "Programm \x84" "ClassicUO.exe\x93 und Titel mit \x84" "ClassicUO\x93"},
+    {"ClassicUO under mono with its own SDL_APP_ID", {1, "ClassicUO", "ClassicUO", "Held - ClassicUO - 1.1.0.20", "ClassicUO.exe"},
+     "Programm \x84" "ClassicUO.exe\x93 und Titel mit \x84" "ClassicUO\x93"},
+    {"TazUO under mono", {1, "mono", "mono", "[TazUO - 3.2.0]", "TazUO.exe"},
+     "Programm \x84TazUO.exe\x93 und Titel mit \x84TazUO\x93"},
     {"ClassicUO under Wine", {1, "classicuo.exe", "classicuo.exe", "Held - ClassicUO - 1.1.0.20", "ClassicUO.exe"},
      "Fensterklasse \x84" "ClassicUO.exe\x93 und Titel mit \x84" "ClassicUO\x93"},
     {"ClassicUO under Wine, its program unknown", {1, "classicuo.exe", "classicuo.exe", "ClassicUO - 1.1.0.20", ""},

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace kalvox::x11 {
 namespace {
@@ -23,6 +25,34 @@ std::string readFile(const std::string& path) {
 // Wine runs every Windows program in one of its own loaders.
 bool isWineLoader(std::string_view name) {
   return name == "wine" || name == "wine64" || name == "wine-preloader" || name == "wine64-preloader";
+}
+
+// mono runs a .NET program (ClassicUO.exe) as its own process.
+bool isMono(std::string_view name) { return name == "mono" || name == "mono-sgen" || name == "mono-boehm"; }
+
+// The command line's arguments, the program first.
+std::vector<std::string> commandLine(const std::string& folder) {
+  const std::string bytes = readFile(folder + "cmdline");
+  std::vector<std::string> arguments;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const auto end = std::min(bytes.find('\0', start), bytes.size());
+    arguments.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return arguments;
+}
+
+// The assembly "mono [options] path/ClassicUO.exe args" runs, as written there; empty without
+// one. Of mono's options only --config takes its value as the next argument.
+std::string monoAssembly(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "--config") {
+      ++i;
+    } else if (!arguments[i].starts_with('-')) {
+      return arguments[i];
+    }
+  }
+  return {};
 }
 
 // The file name of the program the process's executable link names, or empty.
@@ -48,12 +78,16 @@ bool runsUnderWine(long processId, const std::string& procRoot) {
 std::string processProgram(long processId, const std::string& procRoot) {
   if (processId <= 0) return {};
   const std::string folder = processFolder(processId, procRoot);
-  const std::string program = executableName(folder);
-  if (!program.empty() && !isWineLoader(program)) return program;
+  std::string program = executableName(folder);
+  if (!program.empty() && !isWineLoader(program) && !isMono(program)) return program;
   // Wine puts the Windows program's path first on the command line; another process whose
   // program cannot be read (another user's) still tells its command line.
-  const std::string commandLine = readFile(folder + "cmdline");
-  return fileNamePart(commandLine.substr(0, commandLine.find('\0')));
+  const std::vector<std::string> arguments = commandLine(folder);
+  if (program.empty() && !arguments.empty()) program = fileNamePart(arguments[0]);
+  if (isWineLoader(program)) return arguments.empty() ? "" : fileNamePart(arguments[0]);
+  if (!isMono(program)) return program;
+  const std::string assembly = monoAssembly(arguments);
+  return assembly.empty() ? program : fileNamePart(assembly);
 }
 
 }  // namespace kalvox::x11

@@ -10,6 +10,8 @@
 namespace kalvox::x11 {
 namespace {
 
+using namespace std::string_literals;
+
 // A /proc of the test's own: each process a folder with the link "exe" (when readable) and the
 // file "cmdline".
 TEST(ProcessProgram, IsTheProgramsFileNameAndUnderWineTheWindowsProgramsName) {
@@ -27,6 +29,14 @@ TEST(ProcessProgram, IsTheProgramsFileNameAndUnderWineTheWindowsProgramsName) {
        "ClassicUO.exe", true},
       {"under 32-bit Wine", "/usr/bin/wine", std::string("Z:\\home\\uo\\client.exe\0", 23), "client.exe", true},
       {"not readable", nullptr, std::string("/usr/bin/TazUO\0-f\0", 18), "TazUO"},
+      // Under mono the program is the assembly it runs, after mono's own options.
+      {"mono", "/usr/bin/mono-sgen", "mono\0ClassicUO.exe\0-ip\0x\0"s, "ClassicUO.exe"},
+      {"mono with options", "/usr/bin/mono", "/usr/bin/mono\0--debug\0-O=all\0/opt/cuo/ClassicUO.exe\0"s,
+       "ClassicUO.exe"},
+      {"mono's --config takes a value", "/usr/bin/mono-sgen",
+       "mono-sgen\0--config\0my.config\0bin/TazUO.exe\0"s, "TazUO.exe"},
+      {"mono of another user", nullptr, "/usr/bin/mono\0ClassicUO.exe\0"s, "ClassicUO.exe"},
+      {"mono without an assembly", "/usr/bin/mono-sgen", "mono\0--version\0"s, "mono-sgen"},
   };
   test::TempDir proc;
   long pid = 100;
