@@ -10,6 +10,11 @@ namespace kalvox::x11 {
 // it runs ("ClassicUO.exe"). Empty when the process is gone or cannot be read.
 std::string processProgram(long processId, const std::string& procRoot = "/proc");
 
+// The program's whole path on this system: the executable's, under mono the assembly's, under
+// Wine the Windows program's through the prefix's drives (WINEPREFIX, else ~/.wine of the
+// process's user). Empty when the process is gone or the path cannot be told.
+std::string processProgramPath(long processId, const std::string& procRoot = "/proc");
+
 // Whether the process is a Windows program that Wine runs (its program is one of Wine's loaders).
 bool runsUnderWine(long processId, const std::string& procRoot = "/proc");
 

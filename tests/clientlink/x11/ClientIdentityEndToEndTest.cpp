@@ -142,6 +142,10 @@ TEST_P(ClientIdentityEndToEnd, EachClientGetsTheLineAndKeepsTheWindowWhileNoLook
     run = kalvoxSend("--which");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("erkannt an: " + std::string(client.rule) + "\n"), std::string::npos) << run.output;
+    const auto found = findClient(windows, rules.matcher());
+    ASSERT_TRUE(found);
+    const std::string program = *client.program ? temp.path() + client.program : KALVOX_STANDIN_X11;
+    EXPECT_EQ(found->window.programPath, std::filesystem::canonical(program).string());
     EXPECT_EQ(SendToUO("aus Kalvox", windows, dialogs, rules.matcher()), SendOutcome::Sent);
     run = kalvoxSend(win1252ToUtf8(cp1252("! Grüße")));
     EXPECT_EQ(run.status, 0) << run.output;
