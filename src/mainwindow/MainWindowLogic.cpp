@@ -140,20 +140,25 @@ void MainWindowLogic::switchView() {
 
 void MainWindowLogic::sendSelectedLine() {
   const std::string_view line = window_.lines().at(window_.selectedIndex());
+  refreshClientRules();
   SendToUO(outgoingText(line, window_.view(), window_.outputMode()), windowSystem_, dialogs_, clientMatcher());
 }
 
 void MainWindowLogic::openSoundWindow() {
+  refreshClientRules();
   SendToUO(std::string(kSoundWindowCommand), windowSystem_, dialogs_, clientMatcher());
 }
 
-const ClientMatcher& MainWindowLogic::clientMatcher() {
-  if (state_.DataDir.empty()) return ClientMatcher::builtIn();
+void MainWindowLogic::refreshClientRules() {
+  if (state_.DataDir.empty()) return;
   if (!clientRules_) clientRules_.emplace(state_.DataDir);
   if (clientRules_->refresh() && !clientRules_->problems().empty()) {
     dialogs_.showMessage(clientRulesNotice(clientRules_->problems()));
   }
-  return clientRules_->matcher();
+}
+
+const ClientMatcher& MainWindowLogic::clientMatcher() const {
+  return clientRules_ ? clientRules_->matcher() : ClientMatcher::builtIn();
 }
 
 void MainWindowLogic::editMacros() {
@@ -183,6 +188,7 @@ void MainWindowLogic::showChosenFile() {
 void MainWindowLogic::timerTick() {
   withTimerOff(window_, [this] {
     const TopLevelWindow inFront = windowSystem_.foregroundWindow();
+    refreshClientRules();
     const bool found = keepsMainWindowOnScreen(inFront, clientMatcher());
     const bool nothingInFront = inFront.title.empty() && !found;
     const bool passing = nothingInFront && !nothingInFrontLastTick_;
