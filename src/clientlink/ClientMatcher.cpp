@@ -3,34 +3,39 @@
 #include <algorithm>
 #include <string_view>
 
+#include "Text.h"
+
 namespace kalvox {
 namespace {
 
-// The clients of today, each by two facts at least. Under Wine a program's WM_CLASS is its file
-// name in small letters, and its title is the one it gives on Windows.
+// The clients of today, each by two facts of its own at least. A class that is only the
+// program's name tells nothing the program does not: under Wine every window's WM_CLASS is its
+// program's name, natively on Linux SDL takes it from there too. So a window of the client's
+// process, such as a plugin's own window inside it ("Razor CE v0.8.2.173"), needs the title,
+// or on Windows the real class SDL_app, besides the program.
 const ClientRule kBuiltInRules[] = {
-    // The classes the program always looked for, in that order.
+    // The classes the program always looked for, in that order: names no other program uses.
     {.className = "Ultima Online", .kind = ClientKind::Classic},
     {.className = "Ultima Online Orion", .kind = ClientKind::Orion},
-    // The classes Orion and the 3D client really register: names no other program uses.
+    // The classes Orion and the 3D client really register: names no other program uses either.
     {.className = "Orion UO Client", .kind = ClientKind::Orion},
     {.className = "Ultima Online Third Dawn", .kind = ClientKind::Classic},
-    // ClassicUO and TazUO on Windows: every SDL program has the class SDL_app.
+    // ClassicUO and TazUO on Windows: the class SDL_app, which every SDL program has, and the
+    // program or the title.
     {.className = "SDL_app", .program = "ClassicUO.exe", .kind = ClientKind::ClassicUO},
     {.className = "SDL_app", .program = "TazUO.exe", .kind = ClientKind::TazUO},
     {.className = "SDL_app", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
     {.className = "SDL_app", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
-    // Natively on Linux SDL takes the class from the program's name, unless SDL_APP_ID sets
-    // another; the title says ClassicUO all the same.
-    {.className = "ClassicUO.bin.x86_64", .program = "ClassicUO.bin.x86_64", .kind = ClientKind::ClassicUO},
+    // Natively on Linux: the program and the title, whatever class SDL_APP_ID sets.
     {.program = "ClassicUO.bin.x86_64", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
-    {.className = "TazUO", .program = "TazUO", .kind = ClientKind::TazUO},
     {.program = "TazUO", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
-    // Under Wine.
-    {.className = "ClassicUO.exe", .program = "ClassicUO.exe", .kind = ClientKind::ClassicUO},
+    // Under Wine: the class (the program's name) and the title.
     {.className = "ClassicUO.exe", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
-    {.className = "TazUO.exe", .program = "TazUO.exe", .kind = ClientKind::TazUO},
     {.className = "TazUO.exe", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
+    // Under mono on Linux ("mono ClassicUO.exe"): the program is the assembly, and SDL takes the
+    // class from mono's name or SDL_APP_ID, so the title is the second fact.
+    {.program = "ClassicUO.exe", .titleFragment = "ClassicUO", .kind = ClientKind::ClassicUO},
+    {.program = "TazUO.exe", .titleFragment = "TazUO", .kind = ClientKind::TazUO},
     // The classic client, Orion and the Enhanced Client by their program, on Windows and under
     // Wine, with the title they all show.
     {.className = "client.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Classic},
@@ -40,13 +45,6 @@ const ClientRule kBuiltInRules[] = {
     {.className = "UOSA.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Enhanced},
     {.program = "UOSA.exe", .titleFragment = "Ultima Online", .kind = ClientKind::Enhanced},
 };
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string quoted(std::string_view text) { return "\x84" + std::string(text) + "\x93"; }
 
 }  // namespace
 
@@ -82,8 +80,8 @@ ClientMatcher::ClientMatcher(std::vector<ClientRule> playerRules)
 }
 
 std::optional<ClientMatch> ClientMatcher::find(std::span<const TopLevelWindow> windows) const {
-  for (const ClientRule& rule : rules_) {
-    for (const TopLevelWindow& window : windows) {
+  for (const TopLevelWindow& window : windows) {
+    for (const ClientRule& rule : rules_) {
       if (ruleMatches(rule, window)) return ClientMatch{window, rule};
     }
   }

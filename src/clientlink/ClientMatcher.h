@@ -1,9 +1,10 @@
 #pragma once
-// Which top-level window is the game client. The two classes the program always looked for come
-// first, so a classic client is found as before; then the clients players use today; then the
-// player's own rules. A rule of today's clients always pairs two facts (class and program, class
-// and title, program and title): a title alone is also a browser tab or an editor showing the
-// client's files, and the class SDL_app alone is any SDL program.
+// Which top-level window is the game client. The rules are tried in order on each window: the two
+// classes the program always looked for first, then the clients players use today, then the
+// player's own rules. A rule of today's clients always pairs two facts of their own (class and
+// program, class and title, program and title): a title alone is also a browser tab or an editor
+// showing the client's files, the class SDL_app alone is any SDL program, and a class that is the
+// program's name (under Wine, and SDL's on Linux) is the program again.
 
 #include <optional>
 #include <span>
@@ -49,8 +50,9 @@ class ClientMatcher {
   // The built-in rules, then the player's, in their order.
   explicit ClientMatcher(std::vector<ClientRule> playerRules = {});
 
-  // The first rule that some window matches decides; among that rule's windows the first in the
-  // list, which the window system orders from the one in front last to the one longest behind.
+  // Of the windows some rule takes, the first in the list, which the window system orders from
+  // the one in front last to the one longest behind: with two clients open the player means the
+  // one they used last. The match names the first rule that window meets.
   std::optional<ClientMatch> find(std::span<const TopLevelWindow> windows) const;
   // Whether any rule takes this window as the client.
   bool isClient(const TopLevelWindow& window) const;

@@ -12,6 +12,7 @@ bool ClientRulesFile::refresh() {
   looked_ = true;
   stamp_ = stamp;
   matcher_ = ClientMatcher();
+  chatAfterEnter_.reset();
   problems_.clear();
   if (!stamp) return true;
   const fs::FileContent content = fs::readWholeFile(path_);
@@ -22,6 +23,7 @@ bool ClientRulesFile::refresh() {
   }
   ClientRulesReading reading = parseClientRules(std::string_view(content.bytes.get(), content.size));
   matcher_ = ClientMatcher(std::move(reading.rules));
+  chatAfterEnter_ = reading.chatAfterEnter;
   problems_ = std::move(reading.problems);
   return true;
 }

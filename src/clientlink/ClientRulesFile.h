@@ -23,6 +23,8 @@ class ClientRulesFile {
 
   // The built-in rules and the file's good ones.
   const ClientMatcher& matcher() const { return matcher_; }
+  // The player's "Chat nach Enter" line, if the file has one.
+  std::optional<bool> chatAfterEnter() const { return chatAfterEnter_; }
   // The file's bad lines, and a file that cannot be read.
   const std::vector<std::string>& problems() const { return problems_; }
 
@@ -31,6 +33,7 @@ class ClientRulesFile {
   bool looked_ = false;
   std::optional<fs::FileStamp> stamp_;
   ClientMatcher matcher_;
+  std::optional<bool> chatAfterEnter_;
   std::vector<std::string> problems_;
 };
 

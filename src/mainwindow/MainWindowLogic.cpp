@@ -147,21 +147,25 @@ void MainWindowLogic::openSoundWindow() { send(std::string(kSoundWindowCommand))
 
 void MainWindowLogic::send(std::string text) {
   window_.showSendProblem({});
-  const ClientMatcher& matcher = clientMatcher();
-  const std::optional<bool> player = std::nullopt;  // the player's own line in Spielfenster.txt
-  const SendReport report = SendToUO(std::move(text), windowSystem_, dialogs_, matcher, [&](const ClientMatch& found) {
-    return chatSettings_.chatAfterEnter(found.rule.kind, found.window, player).on;
-  });
+  refreshClientRules();
+  const std::optional<bool> player = clientRules_ ? clientRules_->chatAfterEnter() : std::nullopt;
+  const SendReport report =
+      SendToUO(std::move(text), windowSystem_, dialogs_, clientMatcher(), [&](const ClientMatch& found) {
+        return chatSettings_.chatAfterEnter(found.rule.kind, found.window, player).on;
+      });
   window_.showSendProblem(report.brief);
 }
 
-const ClientMatcher& MainWindowLogic::clientMatcher() {
-  if (state_.DataDir.empty()) return ClientMatcher::builtIn();
+void MainWindowLogic::refreshClientRules() {
+  if (state_.DataDir.empty()) return;
   if (!clientRules_) clientRules_.emplace(state_.DataDir);
   if (clientRules_->refresh() && !clientRules_->problems().empty()) {
     dialogs_.showMessage(clientRulesNotice(clientRules_->problems()));
   }
-  return clientRules_->matcher();
+}
+
+const ClientMatcher& MainWindowLogic::clientMatcher() const {
+  return clientRules_ ? clientRules_->matcher() : ClientMatcher::builtIn();
 }
 
 void MainWindowLogic::editMacros() {
@@ -191,6 +195,7 @@ void MainWindowLogic::showChosenFile() {
 void MainWindowLogic::timerTick() {
   withTimerOff(window_, [this] {
     const TopLevelWindow inFront = windowSystem_.foregroundWindow();
+    refreshClientRules();
     const bool found = keepsMainWindowOnScreen(inFront, clientMatcher());
     const bool nothingInFront = inFront.title.empty() && !found;
     const bool passing = nothingInFront && !nothingInFrontLastTick_;

@@ -60,9 +60,11 @@ class MainWindowLogic {
   // Shows the file MacroFile names and loads its view, or, when it no longer exists, the notice
   // and no file at all.
   void showChosenFile();
-  // The client matcher with the player's rule file as it reads now; a file read again that
-  // holds bad lines is reported first.
-  const ClientMatcher& clientMatcher();
+  // Reads the player's rule file again when it changed; a file read again that holds bad lines
+  // is reported in a notice. The send and the tick call it before they look for the client.
+  void refreshClientRules();
+  // The built-in rules and the player's, as last read.
+  const ClientMatcher& clientMatcher() const;
 
   HauptformularState& state_;
   MainWindowControls& window_;

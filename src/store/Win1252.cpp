@@ -99,6 +99,19 @@ std::optional<std::string> utf8ToWin1252(std::string_view utf8) {
   return out;
 }
 
+std::optional<std::string> utf8ToWin1252Lossy(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto ch = nextUtf8(utf8, pos);
+    if (!ch) return std::nullopt;
+    const auto byte = unicodeToWin1252(*ch);
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
+
 std::string cp1252(std::string_view utf8) {
   auto bytes = utf8ToWin1252(utf8);
   if (!bytes) throw std::logic_error("text does not fit Windows-1252");

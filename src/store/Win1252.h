@@ -22,6 +22,10 @@ std::string win1252ToUtf8(std::string_view bytes);
 // Nothing when the text is not valid UTF-8 or holds a character without a Windows-1252 byte.
 std::optional<std::string> utf8ToWin1252(std::string_view utf8);
 
+// Each character without a Windows-1252 byte as "?", as a window title shows it; nothing when the
+// text is not valid UTF-8.
+std::optional<std::string> utf8ToWin1252Lossy(std::string_view utf8);
+
 // A file path as it reads inside one of the program's Windows-1252 texts: shown by its characters,
 // each character the code page lacks as "?" (so are bytes that encode no character), never as the
 // bytes that encode it. Linux file names are UTF-8; Windows file names are bytes of the system's

@@ -122,7 +122,9 @@ TEST(ForegroundWatch, AClientTheMatcherKnowsKeepsTheWindowAsAFragmentDoes) {
   };
   const Case cases[] = {
       {"ClassicUO with a plugin's title", {5, "SDL_app", "", "[Razor] Held", "ClassicUO.exe"}, true, true},
-      {"ClassicUO on Linux before its title", {5, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "", "ClassicUO.bin.x86_64"}, true, true},
+      {"ClassicUO on Linux", {5, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "ClassicUO - 1.1.0.20", "ClassicUO.bin.x86_64"}, true, true},
+      // Its class is its program's name: one fact, as for a plugin's window in its process.
+      {"ClassicUO on Linux before its title", {5, "ClassicUO.bin.x86_64", "ClassicUO.bin.x86_64", "", "ClassicUO.bin.x86_64"}, false, false},
       {"the browser tab", {6, "firefox", "Navigator", "ClassicUO - Download", "firefox"}, false, false},
       {"another SDL program", {6, "SDL_app", "", "DOOM", "Doom.exe"}, false, false},
       {"a folder named as the game", {6, "CabinetWClass", "", "Ultima Online", "explorer.exe"}, true, true},

@@ -23,6 +23,7 @@
 #include "PlatformWindowSystem.h"
 #include "SendToUO.h"
 #include "StderrDialogs.h"
+#include "Text.h"
 #include "Win1252.h"
 
 #ifdef _WIN32
@@ -137,12 +138,6 @@ ClientRulesFile readClientRules() {
   return rules;
 }
 
-std::string quoted(const std::string& text) { return "\x84" + text + "\x93"; }
-
-// The player's own setting of the client's option "activate chat after Enter", for clients whose
-// files say nothing Kalvox can read.
-std::optional<bool> playerChatAfterEnter(const ClientRulesFile&) { return std::nullopt; }
-
 // How the client found takes a line: which client it is, and whether its chat opens with Enter
 // and where that was read.
 std::string chatModeLines(const ClientMatch& found, ClientChatSettings& chat, std::optional<bool> player) {
@@ -195,7 +190,7 @@ int main(int argc, char** argv) {
     const auto windows = makePlatformWindowSystem();
     const ClientRulesFile rules = readClientRules();
     ClientChatSettings chat;
-    const std::optional<bool> player = playerChatAfterEnter(rules);
+    const std::optional<bool> player = rules.chatAfterEnter();
     if (askingWhich) return which(*windows, rules.matcher(), chat, player);
     StderrDialogs dialogs;
     const SendReport report = SendToUO(*text, *windows, dialogs, rules.matcher(), [&](const ClientMatch& found) {

@@ -11,6 +11,17 @@
 #include "XConnection.h"
 
 namespace kalvox::x11 {
+
+void ProgramsByProcess::describe(TopLevelWindow& window, long process) {
+  auto known = known_.find(process);
+  if (known == known_.end()) {
+    known = known_.emplace(process, Program{processProgram(process), {}}).first;
+    if (paths_ == ProgramPaths::Read) known->second.path = processProgramPath(process);
+  }
+  window.program = known->second.name;
+  window.programPath = known->second.path;
+}
+
 namespace {
 
 // The properties a description reads, in the order describeFrom takes them.
@@ -27,12 +38,6 @@ struct DescriptionAtoms {
   }
   static constexpr std::size_t kCount = 4;
 };
-
-void setProgram(TopLevelWindow& described, long process, ProgramsByProcess& programs) {
-  auto program = programs.find(process);
-  if (program == programs.end()) program = programs.emplace(process, processProgram(process)).first;
-  described.program = program->second;
-}
 
 // From the four values DescriptionAtoms asks for, read as XGetClassHint, windowTitle and
 // readCardinals read them.
@@ -57,7 +62,7 @@ TopLevelWindow describeFrom(Display* display, const DescriptionAtoms& atoms, Win
       wmName.format == 8 ? wmName.type : None, wmName.bytes);
   if (values[3].type == XA_CARDINAL) {
     const auto pid = values[3].cardinals();
-    if (!pid.empty()) setProgram(described, static_cast<long>(pid[0]), programs);
+    if (!pid.empty()) programs.describe(described, static_cast<long>(pid[0]));
   }
   return described;
 }
@@ -76,7 +81,7 @@ TopLevelWindow describeWindow(Display* display, Window window, ProgramsByProcess
   }
   described.title = windowTitle(display, window);
   const auto pid = readCardinals(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL);
-  if (!pid.empty()) setProgram(described, static_cast<long>(pid[0]), programs);
+  if (!pid.empty()) programs.describe(described, static_cast<long>(pid[0]));
   return described;
 }
 
@@ -161,8 +166,8 @@ std::optional<TopLevelWindow> describeActiveWindow(Display* display, PropertyBat
 
   // The same window of the same process runs the same program: a process that runs another
   // program has lost its connection to the X server, and its windows with it.
-  ProgramsByProcess programs;
-  if (last.process != 0) programs.emplace(last.process, last.program);
+  ProgramsByProcess programs(ProgramPaths::Skip);
+  if (last.process != 0) programs.remember(last.process, last.program);
   TopLevelWindow described = describeFrom(display, atoms, front, &(*values)[confirmation + 1], programs);
   const auto process = (*values)[confirmation + 4].cardinals();
   last.process = process.empty() ? 0 : static_cast<long>(process[0]);
@@ -193,7 +198,7 @@ std::optional<TopLevelWindow> describeFocusedWindow(Display* display, PropertyBa
     const DescriptionAtoms atoms(display);
     batch.listen(client, atoms.properties());
     listened.push_back(client);
-    ProgramsByProcess programs;
+    ProgramsByProcess programs(ProgramPaths::Skip);
     described = describeWindows(display, batch, {client}, programs).front();
   }
   if (trap.failed() || batch.inputFocus() != focus) return std::nullopt;
@@ -205,7 +210,7 @@ TopLevelWindow describeFocusedWindowThroughXlib(Display* display) {
   ErrorTrap trap(display);
   const Window window = foregroundWindow(display);
   if (window == None) return {};
-  ProgramsByProcess programs;
+  ProgramsByProcess programs(ProgramPaths::Skip);
   return describeWindow(display, window, programs);
 }
 

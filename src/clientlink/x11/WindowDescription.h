@@ -13,11 +13,31 @@
 
 namespace kalvox::x11 {
 
+// Whether a description reads the program's whole path too: the send does, to find the client's
+// settings beside its program; the watch, which looks every half second, needs only the name.
+enum class ProgramPaths { Read, Skip };
+
 // The programs of the processes read so far, by PID, as many windows share one.
-using ProgramsByProcess = std::map<long, std::string>;
+class ProgramsByProcess {
+ public:
+  explicit ProgramsByProcess(ProgramPaths paths = ProgramPaths::Read) : paths_(paths) {}
+
+  // Sets the window's program (and its path), reading the process only the first time.
+  void describe(TopLevelWindow& window, long process);
+  // A process whose program is known already, so it is not read again.
+  void remember(long process, std::string program) { known_[process].name = std::move(program); }
+
+ private:
+  struct Program {
+    std::string name;
+    std::string path;
+  };
+  ProgramPaths paths_;
+  std::map<long, Program> known_;
+};
 
 // WM_CLASS's two strings, the title as windowTitle reads it, and the program of the process
-// _NET_WM_PID names (empty without one).
+// _NET_WM_PID names (empty without one), with its path when the programs read paths.
 TopLevelWindow describeWindow(Display* display, Window window, ProgramsByProcess& programs);
 
 // The same for many windows, their properties read in one round trip (one by one through Xlib

@@ -146,7 +146,7 @@ check_client() {  # check_client PROGRAM CLASS TITLE RULE
 check_client client.exe "Ultima Online" "Ultima Online - Held (Shard)" \
   "Fensterklasse „client.exe“ und Titel mit „Ultima Online“"
 check_client ClassicUO.exe SDL_app "Held - ClassicUO - 1.1.0.2" \
-  "Fensterklasse „ClassicUO.exe“ und Programm „ClassicUO.exe“"
+  "Fensterklasse „ClassicUO.exe“ und Titel mit „ClassicUO“"
 
 # The look-alike got nothing all along.
 [ "$(tr -d '\r' <"$work/firefox.txt")" = ready ] || fail "the look-alike got keys: $(tr -d '\r' <"$work/firefox.txt" | tr '\n' ' ')"

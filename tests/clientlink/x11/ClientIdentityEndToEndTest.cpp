@@ -39,12 +39,12 @@ const Identity kClients[] = {
     {"Orion", Toolkit::Xlib, "OrionUO", {"--class", "Orion UO Client", "--title", "Ultima Online - Held"},
      "Orion UO Client", "Fensterklasse „Orion UO Client“", true},
     {"ClassicUO on Linux", Toolkit::Sdl2, "ClassicUO.bin.x86_64", {"--program-class", "--title", "ClassicUO - 1.1.0.20"},
-     "ClassicUO.bin.x86_64", "Fensterklasse „ClassicUO.bin.x86_64“ und Programm „ClassicUO.bin.x86_64“", true},
+     "ClassicUO.bin.x86_64", "Programm „ClassicUO.bin.x86_64“ und Titel mit „ClassicUO“", true},
     {"ClassicUO with a class of its own", Toolkit::Sdl2, "ClassicUO.bin.x86_64",
      {"--class", "meinshard", "--title", "[Razor] Held - ClassicUO - 1.1.0.20"}, "meinshard",
      "Programm „ClassicUO.bin.x86_64“ und Titel mit „ClassicUO“", true},
     {"TazUO on Linux", Toolkit::Xlib, "TazUO", {"--class", "TazUO", "--title", "[TazUO - 3.2.0]"}, "TazUO",
-     "Fensterklasse „TazUO“ und Programm „TazUO“", true},
+     "Programm „TazUO“ und Titel mit „TazUO“", true},
     {"ClassicUO under Wine", Toolkit::Xlib, "", {"--class", "classicuo.exe", "--title", "Held - ClassicUO - 1.1.0.20"},
      "classicuo.exe", "Fensterklasse „ClassicUO.exe“ und Titel mit „ClassicUO“", true},
     {"classic client under Wine", Toolkit::Xlib, "", {"--class", "client.exe", "--title", "Ultima Online - Held"},
@@ -142,6 +142,10 @@ TEST_P(ClientIdentityEndToEnd, EachClientGetsTheLineAndKeepsTheWindowWhileNoLook
     run = kalvoxSend("--which");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("erkannt an: " + std::string(client.rule) + "\n"), std::string::npos) << run.output;
+    const auto found = findClient(windows, rules.matcher());
+    ASSERT_TRUE(found);
+    const std::string program = *client.program ? temp.path() + client.program : KALVOX_STANDIN_X11;
+    EXPECT_EQ(found->window.programPath, std::filesystem::canonical(program).string());
     EXPECT_EQ(SendToUO("aus Kalvox", windows, dialogs, rules.matcher()), SendOutcome::Sent);
     run = kalvoxSend(win1252ToUtf8(cp1252("! Grüße")));
     EXPECT_EQ(run.status, 0) << run.output;
