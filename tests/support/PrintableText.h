@@ -1,7 +1,9 @@
 #pragma once
 // Every character a line may hold, for tests and benchmarks that type them.
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace kalvox::test {
 
@@ -14,6 +16,25 @@ inline std::string printableWindows1252() {
     all += static_cast<char>(byte);
   }
   return all;
+}
+
+// The text in lines of at most the length a message may have (the classic client and the servers
+// take 128 characters), cut anywhere: a longer line would go out split at blanks, and a long run
+// without one not at all.
+inline std::vector<std::string> inMessages(const std::string& text, std::size_t limit = 128) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size(); at += limit) lines.push_back(text.substr(at, limit));
+  return lines;
+}
+
+// The lines of each text, one after the other.
+inline std::vector<std::string> inMessages(std::initializer_list<std::string> texts) {
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) {
+    const auto parts = inMessages(text);
+    lines.insert(lines.end(), parts.begin(), parts.end());
+  }
+  return lines;
 }
 
 }  // namespace kalvox::test

@@ -240,7 +240,8 @@ TEST_F(UnderWine, EscapeKeyCharacter27TextAndReturnArriveInOrderEveryTimeAlsoUnd
   auto client = startClient({});
   std::mt19937 random(20240601);
   const std::string alphabet = printableWindows1252();
-  std::vector<std::string> texts = {"", ".sound", "! Hallo", "; psst", ": winkt", alphabet};
+  std::vector<std::string> texts = {"", ".sound", "! Hallo", "; psst", ": winkt"};
+  for (const std::string& part : inMessages(alphabet)) texts.push_back(part);
   constexpr int kRuns = 300;
   while (texts.size() < kRuns) {
     std::string text(std::uniform_int_distribution<std::size_t>(0, 40)(random), ' ');
@@ -487,16 +488,19 @@ TEST_P(Characters, EveryPrintableWindows1252CharacterArrivesAsItselfFromKalvoxAn
   // An ANSI window on a UTF-8 system gets each character through that code page, in which no
   // single byte above 127 is one: the system hands the window something else (Wine: "~"), as it
   // did before Unicode windows got characters of their own. It is typed ASCII there.
-  std::string line = printableWindows1252();
-  if (GetParam() == ClientWindow::Ansi && GetACP() == CP_UTF8) line.erase(line.find('\x80'));
-  const Lines expected = expectedFor(line, GetParam());
-  send(line);
-  EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "the main window's send";
-  const std::string errors = dir.file("errors.txt");
-  ASSERT_TRUE(mainWindow.comeToFront());
-  Process sender(windowsPath(KALVOX_SEND_PATH), {line}, errors);
-  EXPECT_EQ(sender.exitCode(30000), 0) << readFile(errors);
-  EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "kalvox-send";
+  std::string all = printableWindows1252();
+  if (GetParam() == ClientWindow::Ansi && GetACP() == CP_UTF8) all.erase(all.find('\x80'));
+  // In lines a message may hold.
+  for (const std::string& line : inMessages(all)) {
+    const Lines expected = expectedFor(line, GetParam());
+    send(line);
+    EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "the main window's send";
+    const std::string errors = dir.file("errors.txt");
+    ASSERT_TRUE(mainWindow.comeToFront());
+    Process sender(windowsPath(KALVOX_SEND_PATH), {line}, errors);
+    EXPECT_EQ(sender.exitCode(30000), 0) << readFile(errors);
+    EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "kalvox-send";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, Characters, testing::Values(ClientWindow::Ansi, ClientWindow::Unicode),

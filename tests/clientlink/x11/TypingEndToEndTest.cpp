@@ -132,7 +132,7 @@ TEST_P(TypingEndToEnd, EveryPrintableWindows1252CharacterArrivesAndTheMapIsResto
   {
     X11WindowSystem sender(server.name().c_str());
     // Letters whose capital lies on the same key, next to each other.
-    expectLinesArrive(*client, {all, reversed, cp1252("ÄäÖöÜüß ÀàÉéÈèÇçÑñÅåØøÆæŠšŽžŒœŸÿ")}, sender);
+    expectLinesArrive(*client, inMessages({all, reversed, cp1252("ÄäÖöÜüß ÀàÉéÈèÇçÑñÅåØøÆæŠšŽžŒœŸÿ")}), sender);
     // Meanwhile only keycodes that had no symbol carry the missing characters.
     const auto mappingWhileSending = keyboardMapping(server.display());
     ASSERT_EQ(mappingWhileSending.size(), mappingBefore.size());
@@ -158,7 +158,7 @@ TEST_P(TypingEndToEnd, EveryCharacterArrivesWhetherTheClientConfirmsLateOrNever)
   for (const auto& options : clients) {
     SCOPED_TRACE(options.front());
     const auto client = startClient(options.front() + ".log", options);
-    expectLinesArrive(*client, {all, reversed});
+    expectLinesArrive(*client, inMessages({all, reversed}));
   }
 }
 
