@@ -8,8 +8,8 @@
 # current folder, and with none anywhere) and the close button; the editor button is the editor
 # test's.
 # Usage: mainwindow_e2e.sh path/to/kalvox path/to/kalvox-standin-x11 [SESSION]
-#   SESSION openbox (Xvfb, the default), mutter (GNOME) or sway (wlroots); under the last two
-#   both programs are X11 clients of the compositor's Xwayland.
+#   SESSION openbox (Xvfb, the default), mutter (GNOME), sway (wlroots) or kwin (KDE Plasma);
+#   under the compositors both programs are X11 clients of the compositor's Xwayland.
 set -euo pipefail
 kalvox=$1 standin=$2 kind=${3:-openbox}
 source "$(dirname "$0")/../../tools/wayland-session.sh"
@@ -52,7 +52,7 @@ has_ended() { ! kill -0 "$1" 2>/dev/null; }
 # for it (sway only marks such a window urgent otherwise).
 case $kind in
   openbox) session_start "$work" ;;
-  mutter) wayland_session_start mutter "$work/session" ;;
+  mutter | kwin) wayland_session_start "$kind" "$work/session" ;;
   sway)
     chmod 755 "$work"  # sway's user reaches its folder inside
     wayland_session_start sway "$work/session"
@@ -135,8 +135,8 @@ expect "texts the client received" "$(standin_texts "$work/standin.log")" "$expe
 
 # --- Parking: another program in front parks the window; the game client in front again brings
 # it back where it stood, and the client keeps the focus. A compositor keeps every window it
-# manages on screen, whatever the X server says: under mutter the window stays where it stands,
-# drawn fully transparent and kept below every other window while parked, so that it stays
+# manages on screen, whatever the X server says: under mutter and kwin the window stays where it
+# stands, drawn fully transparent and kept below every other window while parked, so that it stays
 # listed (task bar, window switcher, close requests) and the clicks where it stands reach the
 # window beneath. sway draws no window transparent: there the window stays in sight.
 listed() { wmctrl -l | grep -q "^$(printf '0x%08x' "$main") "; }
@@ -152,7 +152,7 @@ pointer_passes() {
 parked() {
   case $kind in
     openbox) position_is "-5000 -5000" && listed ;;
-    mutter) geometry_is "$before" && listed && transparent && has_state _NET_WM_STATE_BELOW &&
+    mutter | kwin) geometry_is "$before" && listed && transparent && has_state _NET_WM_STATE_BELOW &&
       ! has_state _NET_WM_STATE_ABOVE && pointer_passes ;;
     sway) geometry_is "$before" ;;
   esac
@@ -203,7 +203,7 @@ fi
 # A native Wayland program in front (zenity, which comes with mutter, on GTK's Wayland backend)
 # is no window to the X server, so no title: the window stays parked. It opens while the window
 # is parked: mutter focuses no new window that a window kept on top might cover. The compositor's
-# Wayland socket: sway's in its runtime folder, mutter's named in WAYLAND_DISPLAY.
+# Wayland socket: sway's and kwin's in their runtime folder, mutter's named in WAYLAND_DISPLAY.
 no_x11_window_in_front() { xprop -root _NET_ACTIVE_WINDOW | grep -qE '0x0$|not found'; }
 if [ "$kind" != openbox ]; then
   xdotool windowactivate --sync "$other"
@@ -227,7 +227,7 @@ has_state _NET_WM_STATE_DEMANDS_ATTENTION && session_fail "the main window asks 
 before=$(outer_geometry "$main")
 read -r left top width height <<<"$before"
 case $kind in
-  openbox | mutter)
+  openbox | mutter | kwin)
     xdotool windowactivate --sync "$other"
     parks
     wmctrl -i -c "$main"

@@ -9,33 +9,15 @@ setup=$1
 # No Linux menu entries for the start-menu links in the user's real home.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};winemenubuilder.exe=d"
 
-work=$(mktemp -d)
-kalvox_pid=
-cleanup() {
-  [ -n "$kalvox_pid" ] && kill "$kalvox_pid" 2>/dev/null
-  wineserver -k >/dev/null 2>&1 || true
-  # The data folder as it was before: other tests share this prefix.
+source "$(dirname "$0")/../support/wine-test-lib.sh"
+# The data folder as it was before: other tests share this prefix.
+wine_test_after_end() {
   if [ -n "${data:-}" ]; then
     rm -rf "$data"
-    [ -d "$work/data-before" ] && mv "$work/data-before" "$data"
+    if [ -d "$work/data-before" ]; then mv "$work/data-before" "$data"; fi
   fi
-  rm -rf "$work"
 }
-trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  import -window root "${TMPDIR:-/tmp}/kalvox-installer-failure.png" 2>/dev/null || true
-  exit 1
-}
-wait_for() {  # wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
-}
+wine_test_evidence() { import -window root "${TMPDIR:-/tmp}/kalvox-installer-failure.png" 2>/dev/null || true; }
 # Each step says what it does, so a run that ends on the test's time limit shows where it stood;
 # and no Wine call may take more than a minute.
 step() { echo "$(date +%T) $*"; }
@@ -71,13 +53,13 @@ step "starting the installed program"
 has_window() { xdotool search --onlyvisible --name '^Kalvox 5\.2$' | grep -q .; }
 wine "$programs/kalvox.exe" >"$work/kalvox.log" 2>&1 &
 kalvox_pid=$!
+wine_test_pids+=("$kalvox_pid")
 wait_for 60 "the installed program's window" has_window
 # Closing it as the user would (WM_CLOSE): it stores its settings in the data folder and ends.
 step "closing it"
 timeout 60 wine taskkill /im kalvox.exe >/dev/null 2>&1 || fail "taskkill"
 kalvox_ended() { ! kill -0 "$kalvox_pid" 2>/dev/null; }
 wait_for 30 "the program to end" kalvox_ended
-kalvox_pid=
 [ -f "$data/Optionen.dat" ] || fail "the program stored no settings"
 
 # --- Uninstall silently. The uninstaller copies itself away and returns at once: wait for it.

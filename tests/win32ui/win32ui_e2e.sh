@@ -16,42 +16,23 @@
 set -euo pipefail
 kalvox=$1 probe=$2 standin=$3 shots=$4
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
+source "$(dirname "$0")/../support/wine-test-lib.sh"
+wine_test_before_end() {
   [ -n "${pdf_class:-}" ] && wine reg add 'HKCR\.pdf' /ve /d "$pdf_class" /f >/dev/null 2>&1
   wine reg delete 'HKCR\KalvoxHelpTest' /f >/dev/null 2>&1 || true
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wineserver -k >/dev/null 2>&1 || true
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
 }
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
+wine_test_evidence() {
   # What the client had received by then, and which window was in front.
   [ -f "${record:-}" ] && { echo "the stand-in's record:"; tr -d '\r' <"$record" | tail -40 | tr '\n' ' '; } >&2
   echo "in front: $(probe focus 2>/dev/null); the main window: $(probe frame "${main:-Kalvox 5.2}" 2>/dev/null)" \
     "$(probe style "${main:-Kalvox 5.2}" 2>/dev/null)" >&2
   import -window root "${TMPDIR:-/tmp}/kalvox-win32ui-failure.png" 2>/dev/null || true
   echo "(screen: ${TMPDIR:-/tmp}/kalvox-win32ui-failure.png)" >&2
-  exit 1
 }
 # A command that fails outside the checks ends the test the same way, with what it shows.
 trap 'fail "line $LINENO: a command failed"' ERR
 expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
-}
-wait_for() {  # wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
 }
 
 # Wine takes command lines as UTF-8 and runs with the ANSI code page 1252 in this locale.
@@ -216,7 +197,7 @@ probe gone 10 Info || fail "the notice did not close"
 record="$work/record.txt"
 start_client() {
   wine "$standin" --record "$(windows_path "$record")" </dev/null >/dev/null 2>&1 &
-  pids+=($!)
+  wine_test_pids+=($!)
   probe wait 30 "Ultima Online" || fail "the stand-in client did not start"
 }
 start_client
@@ -394,14 +375,14 @@ expect "the main window after the editor" "$(probe style "$main" | cut -d' ' -f6
 # --- From here openbox manages the windows, so there is a list of them as a task bar shows it,
 # and the user's switching goes through the window manager.
 openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+wine_test_pids+=($!)
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_for 15 "the window manager" wm_running
 
 # --- The foreground watch: with no window of the watch list in front the main window is parked
 # off screen, and it comes back to its place when one is in front again.
 wine "$standin" --record "$(windows_path "$work/other.txt")" --class Notizen --title Notizen </dev/null >/dev/null 2>&1 &
-pids+=($!)
+wine_test_pids+=($!)
 probe wait 30 Notizen || fail "the other program did not start"
 probe front Notizen
 # Parked, it is out of sight and still listed (Wine would forget a window wholly off the

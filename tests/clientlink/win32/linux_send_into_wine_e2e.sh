@@ -18,34 +18,11 @@ send=$1 standin=$2
 
 # Wine takes command lines as UTF-8 and runs with the ANSI code page 1252 in this locale.
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wineserver -k >/dev/null 2>&1 || true
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-wait_for() {  # wait_for SECONDS WHAT COMMAND...: until COMMAND succeeds
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || fail "timed out after ${seconds}s waiting for $what"
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/../../support/wine-test-lib.sh"
 
 # A desktop's window manager: kalvox-send finds the windows through its lists.
 openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
+wine_test_pids+=($!)
 wait_for 30 "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
 # Whether the window manager manages a window of that Wine class (the program's name in small
@@ -64,7 +41,7 @@ managed() {
 start() {
   cp "$standin" "$work/$1"
   wine "$work/$1" --record "$work/$2" --class "$3" --title "$4" --translate >/dev/null 2>&1 &
-  pids+=($!)
+  wine_test_pids+=($!)
   wait_for 60 "$1's window" grep -q '^ready' "$work/$2"
   wait_for 60 "$1's window on screen" managed "${1,,}"
 }

@@ -1,7 +1,10 @@
 #include "StandIn.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,6 +20,41 @@ std::string standInProgram(Toolkit toolkit) {
   if (toolkit == Toolkit::Xlib) return KALVOX_STANDIN_X11;
   const std::filesystem::path xlib(KALVOX_STANDIN_X11);
   return (xlib.parent_path().parent_path() / "standin-sdl2" / "kalvox-standin-sdl2").string();
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The 32-bit items of a window property, or nothing when the window lacks it or is gone by then.
+std::optional<std::vector<unsigned long>> readCardinals(Display* display, Window window, const char* property,
+                                                        Atom type) {
+  const auto previous = XSetErrorHandler(ignoreErrors);
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::vector<unsigned long>> items;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 65536, False, type, &actualType,
+                         &format, &count, &remaining, &data) == Success &&
+      actualType == type && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    items.emplace(values, values + count);
+  }
+  if (data) XFree(data);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return items;
+}
+
+// Whether the window manager lists a window of the process among its clients, or lists none at
+// all (a bare X server). kwin lists a window only once Xwayland has given it its surface, a
+// while after it was shown: until then Kalvox does not see it either.
+bool listedByWindowManager(Display* display, pid_t pid) {
+  const auto clients = readCardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW);
+  if (!clients) return true;
+  return std::any_of(clients->begin(), clients->end(), [&](unsigned long window) {
+    const auto owner = readCardinals(display, window, "_NET_WM_PID", XA_CARDINAL);
+    return owner && !owner->empty() && owner->front() == static_cast<unsigned long>(pid);
+  });
 }
 
 }  // namespace
@@ -46,7 +84,9 @@ StandIn::StandIn(VirtualXServer& server, const std::string& logPath, const std::
         }
         return log.starts_with("ready\n") || !process_->running();
       },
-      std::chrono::seconds(20));
+      std::chrono::seconds(20)) &&
+      waitFor([&] { return listedByWindowManager(server.display(), process_->pid()) || !process_->running(); },
+              std::chrono::seconds(20));
   if (!ready || !process_->running()) {
     std::string output;
     try {

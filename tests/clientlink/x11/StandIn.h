@@ -20,7 +20,8 @@ std::string toolkitName(Toolkit toolkit);
 
 class StandIn {
  public:
-  // Starts it with the options (--class, --title, ...) and waits until its window is shown.
+  // Starts it with the options (--class, --title, ...) and waits until its window is shown and
+  // listed by the window manager, if there is one.
   // program: a copy of the stand-in under another name, when the test wants one.
   StandIn(VirtualXServer& server, const std::string& logPath, const std::vector<std::string>& options = {},
           Toolkit toolkit = Toolkit::Xlib, const std::string& program = {});

@@ -1,6 +1,6 @@
 // SendToUO through the real X11 layer into the stand-in client (Xlib or SDL2), under Xvfb without
-// and with a window manager, and under Xwayland in GNOME's and wlroots' Wayland sessions: what the
-// client receives must be exactly Escape, the text and Return.
+// and with a window manager, and under Xwayland in GNOME's, wlroots' and KDE's Wayland sessions:
+// what the client receives must be exactly Escape, the text and Return.
 
 #include <gtest/gtest.h>
 
@@ -164,11 +164,16 @@ TEST_P(TypingEndToEnd, EveryCharacterArrivesWhetherTheClientConfirmsLateOrNever)
 
 TEST_P(TypingEndToEnd, CapsLockAndTheActiveLayoutGroupAreMinded) {
   ASSERT_EQ(server.run({"setxkbmap", "-display", server.name(), "-layout", "us,de"}), 0);
+  // A compositor with a keyboard of its own (kwin) hands its locks to Xwayland when it first gives
+  // an X11 window the keyboard: the test's locks are set once the client has it.
+  const auto client = startClient("client.log");
+  const WindowHandle clientWindow = windows.findWindowByClass("Ultima Online");
+  windows.bringToFront(clientWindow);
+  ASSERT_TRUE(waitFor([&] { return windows.foregroundWindow().handle == clientWindow; }, 20s));
   Display* display = server.display();
   XkbLockGroup(display, XkbUseCoreKbd, 1);  // German
   XkbLockModifiers(display, XkbUseCoreKbd, LockMask, LockMask);
   XSync(display, False);
-  const auto client = startClient("client.log");
   expectLinesArrive(*client, {cp1252("Grüße, Äpfel & Öl: 100 € {x} @ yz ZY ~ \\ | ½ ¼ ÿ"), "abc ABC"});
   const XkbStateRec after = keyboardState(display);
   EXPECT_TRUE(after.locked_mods & LockMask) << "Caps Lock is locked again";
@@ -393,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(, TypingEndToEnd,
                          // typing test meets the other stand-in in each Wayland session.
                          testing::Values(Setup{Session::Xvfb, Toolkit::Xlib}, Setup{Session::XvfbOpenbox, Toolkit::Xlib},
                                          Setup{Session::XvfbOpenbox, Toolkit::Sdl2}, Setup{Session::Mutter, Toolkit::Sdl2},
-                                         Setup{Session::Sway, Toolkit::Xlib}),
+                                         Setup{Session::Sway, Toolkit::Xlib}, Setup{Session::KWin, Toolkit::Sdl2}),
                          [](const auto& info) { return setupName(info.param); });
 
 }  // namespace

@@ -93,12 +93,13 @@ std::string sessionName(Session session) {
     case Session::XvfbOpenbox: return "Openbox";
     case Session::Mutter: return "Mutter";
     case Session::Sway: return "Sway";
+    case Session::KWin: return "KWin";
   }
   return "?";
 }
 
 VirtualXServer::VirtualXServer(Session session, const std::string& layout) : session_(session) {
-  if (session == Session::Mutter || session == Session::Sway) {
+  if (session == Session::Mutter || session == Session::Sway || session == Session::KWin) {
     startWaylandSession(layout);
   } else {
     startXvfb();
@@ -140,7 +141,7 @@ void VirtualXServer::startWaylandSession(const std::string& layout) {
   char folder[] = "/tmp/kalvox-session-XXXXXX";
   if (mkdtemp(folder) == nullptr) throw std::runtime_error("mkdtemp failed");
   sessionFolder_ = folder;
-  const std::string kind = session_ == Session::Mutter ? "mutter" : "sway";
+  const std::string kind = session_ == Session::Mutter ? "mutter" : session_ == Session::Sway ? "sway" : "kwin";
   const std::string script =
       ". \"$0\" || exit 1; trap 'session_end; exit 0' TERM; trap session_end EXIT; "
       "wayland_session_start \"$1\" \"$2\" \"$3\" || exit 1; "

@@ -1,8 +1,8 @@
 #pragma once
 // An X server of the test's own, stopped again with everything the test started on it: an Xvfb
 // on a free display, bare or managed by openbox, or the Xwayland of a headless Wayland session
-// (GNOME's mutter or wlroots' sway, started through tools/wayland-session.sh). The keyboard map
-// is the given layout ("us" unless told otherwise).
+// (GNOME's mutter, wlroots' sway or KDE Plasma's kwin, started through tools/wayland-session.sh).
+// The keyboard map is the given layout ("us" unless told otherwise).
 
 #include <X11/Xlib.h>
 
@@ -15,9 +15,9 @@
 
 namespace kalvox::test {
 
-enum class Session { Xvfb, XvfbOpenbox, Mutter, Sway };
+enum class Session { Xvfb, XvfbOpenbox, Mutter, Sway, KWin };
 
-// A short name for test names and reports ("Xvfb", "Openbox", "Mutter", "Sway").
+// A short name for test names and reports ("Xvfb", "Openbox", "Mutter", "Sway", "KWin").
 std::string sessionName(Session session);
 inline void PrintTo(Session session, std::ostream* out) { *out << sessionName(session); }
 

@@ -1,8 +1,8 @@
 // Random lines over every printable Windows-1252 character, typed through the real X11 layer into
-// the stand-in clients under Xvfb and under Xwayland in GNOME's (mutter) and wlroots' (sway)
-// Wayland sessions, with the US and the German keyboard, on an idle and on a loaded machine: most
-// characters are missing from the keyboard map, so the spare keycodes change binding again and
-// again, and every line must still arrive exactly.
+// the stand-in clients under Xvfb and under Xwayland in GNOME's (mutter), wlroots' (sway) and
+// KDE's (kwin) Wayland sessions, with the US and the German keyboard, on an idle and on a loaded
+// machine: most characters are missing from the keyboard map, so the spare keycodes change binding
+// again and again, and every line must still arrive exactly.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +109,10 @@ INSTANTIATE_TEST_SUITE_P(, WholeSetTyping,
                                          Row{Session::Sway, "de", Toolkit::Xlib, false},
                                          Row{Session::Sway, "us", Toolkit::Xlib, true},
                                          Row{Session::Sway, "de", Toolkit::Sdl2, true},
+                                         Row{Session::KWin, "us", Toolkit::Xlib, false},
+                                         Row{Session::KWin, "de", Toolkit::Sdl2, false},
+                                         Row{Session::KWin, "us", Toolkit::Sdl2, true},
+                                         Row{Session::KWin, "de", Toolkit::Xlib, true},
                                          Row{Session::Xvfb, "us", Toolkit::Sdl2, false},
                                          Row{Session::Xvfb, "de", Toolkit::Xlib, true},
                                          Row{Session::XvfbOpenbox, "us", Toolkit::Xlib, true},
