@@ -3,7 +3,7 @@
 // arrive, so a test can read back what a sender typed.
 //
 //   standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode]
-//                 [--hang-after N] [--close-after N] [--translate]
+//                 [--hang-after N] [--close-after N] [--translate] [--minimise]
 //
 // The record file gets one line per event, written through at once:
 //   ready          the window exists
@@ -16,6 +16,7 @@
 // --translate turns key presses into characters (TranslateMessage), as a client does that reads
 // the keyboard: for keys typed through the X server into Wine, whose characters come only so.
 // Escape and Return then also arrive as the characters 27 and 13.
+// --minimise minimises the window once it is shown, as a player who put the client aside.
 
 #include <windows.h>
 
@@ -33,6 +34,7 @@ struct Settings {
   long closeAfter = -1;
   bool unicode = false;
   bool translate = false;
+  bool minimise = false;
 };
 
 Settings settings;
@@ -90,6 +92,8 @@ bool parse(int argc, char** argv) {
       settings.unicode = true;
     } else if (option == "--translate") {
       settings.translate = true;
+    } else if (option == "--minimise") {
+      settings.minimise = true;
     } else if (option == "--close-after" && hasValue) {
       settings.closeAfter = std::strtol(argv[++i], nullptr, 10);
     } else {
@@ -136,7 +140,7 @@ HWND createUnicodeWindow() {
 int main(int argc, char** argv) {
   if (!parse(argc, argv)) {
     MessageBoxA(nullptr, "standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode] "
-                "[--hang-after N] [--close-after N] [--translate]", "standin-win32", MB_OK);
+                "[--hang-after N] [--close-after N] [--translate] [--minimise]", "standin-win32", MB_OK);
     return 2;
   }
   record = CreateFileA(settings.recordPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
 
   HWND window = settings.unicode ? createUnicodeWindow() : createAnsiWindow();
   if (window == nullptr) return 1;
+  if (settings.minimise) ShowWindow(window, SW_MINIMIZE);
   write("ready");
 
   // Without --translate the client takes a key press as a key, so Escape and Return do not turn
