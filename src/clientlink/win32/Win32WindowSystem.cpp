@@ -85,6 +85,12 @@ bool Win32WindowSystem::tapKey(Key key, WindowHandle client) {
     api_->sendInput(records);
     return true;
   }
+  // Without a focus window the thread in front takes keys as system keys (Return sends nothing);
+  // with its focus in another window, that window gets them.
+  if (!focusWithin(inFront)) {
+    api_->attachThreadInput(self, front, false);
+    return false;
+  }
   api_->setAsideOwnInput();
   KeyRead read = KeyRead::HeldBehindOwnPress;
   if (!api_->ownPressWaiting()) {
@@ -102,6 +108,13 @@ bool Win32WindowSystem::tapKey(Key key, WindowHandle client) {
   api_->handBackOwnInput();
   if (read == KeyRead::TimedOut) unanswering_ = front;
   return read == KeyRead::Read;
+}
+
+bool Win32WindowSystem::focusWithin(Hwnd window) {
+  const auto within = [&](Hwnd focus) { return focus != 0 && api_->rootOf(focus) == window; };
+  if (within(api_->getFocus())) return true;
+  api_->setFocus(window);
+  return within(api_->getFocus());
 }
 
 std::array<KeyboardInput, 2> Win32WindowSystem::keyRecords(std::uint16_t code) {

@@ -44,9 +44,9 @@ class Win32WindowSystem final : public WindowSystem {
   Fronting bringToFront(WindowHandle window) override;
   // Presses the key, only while the client is the window in front, and releases it once the
   // client has read the key-down (see the .cpp for why); true then. False, with no key pressed,
-  // when another window or none is in front, a modifier key is held, the client did not answer in
-  // time earlier in this send, or Kalvox's own input stands in its way; false too when it did not
-  // read the key in time.
+  // when another window or none is in front, its focus is not within it, a modifier key is held,
+  // the client did not answer in time earlier in this send, or Kalvox's own input stands in its
+  // way; false too when it did not read the key in time.
   bool tapKey(Key key, WindowHandle client) override;
   // Only into the window in front, with the keyboard focus within it: NoFocus, with nothing
   // sent, when it is not in front, the attach fails (a client gone or refusing) or the focus did
@@ -73,6 +73,9 @@ class Win32WindowSystem final : public WindowSystem {
   // The key-down and key-up records for SendInput.
   std::array<KeyboardInput, 2> keyRecords(std::uint16_t code);
   KeyRead waitUntilDown(std::uint16_t code, WindowHandle inFront);
+  // Whether the keyboard focus of the attached thread is within the window, given to the window
+  // when it is not.
+  bool focusWithin(Hwnd window);
   std::string titleOf(Hwnd window);
   // Class, title and program; programs holds the programs of the processes asked so far, as
   // many windows share one.

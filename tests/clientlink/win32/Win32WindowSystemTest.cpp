@@ -268,11 +268,16 @@ TEST_F(Win32Layer, AKeyGoesOnlyIntoTheClientInFront) {
       {"the client has closed", 5, 0, true, false, {}},
       {"a client of Kalvox's own thread", 3, 3, true, true, {"sendInput 2"}},
       {"the client's input cannot be attached", 7, 7, false, true, {"sendInput 2"}},
+      {"the client's focus in another program's window", 7, 7, true, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     api->foreground = c.foreground;
     api->attachSucceeds = c.attachSucceeds;
+    // The client's thread gives its focus away, and will not take it back.
+    const bool focusElsewhere = std::string_view(c.name).find("focus") != std::string_view::npos;
+    api->focusPassesTo = {{7, focusElsewhere ? 5 : 8}};
+    api->setFocus(focusElsewhere ? 5 : 8);
     api->calls.clear();
     EXPECT_EQ(windows->tapKey(Key::Escape, c.client), c.taken);
     EXPECT_EQ(api->callsStartingWith({"sendInput"}), c.pressing);
