@@ -53,6 +53,16 @@ std::string visible(const std::string& bytes) {
   return out;
 }
 
+// Lines of at most 100 bytes out of the text: a client takes at most 128 characters in one
+// message, and a longer line that has no blank to split it at is refused.
+std::vector<std::string> inLines(const std::vector<std::string>& texts) {
+  std::vector<std::string> lines;
+  for (const std::string& text : texts) {
+    for (std::size_t start = 0; start < text.size(); start += 100) lines.push_back(text.substr(start, 100));
+  }
+  return lines;
+}
+
 std::vector<KeySym> keyboardMapping(Display* display) {
   int minKeycode = 0, maxKeycode = 0, perKeycode = 0;
   XDisplayKeycodes(display, &minKeycode, &maxKeycode);
@@ -132,7 +142,7 @@ TEST_P(TypingEndToEnd, EveryPrintableWindows1252CharacterArrivesAndTheMapIsResto
   {
     X11WindowSystem sender(server.name().c_str());
     // Letters whose capital lies on the same key, next to each other.
-    expectLinesArrive(*client, {all, reversed, cp1252("ÄäÖöÜüß ÀàÉéÈèÇçÑñÅåØøÆæŠšŽžŒœŸÿ")}, sender);
+    expectLinesArrive(*client, inLines({all, reversed, cp1252("ÄäÖöÜüß ÀàÉéÈèÇçÑñÅåØøÆæŠšŽžŒœŸÿ")}), sender);
     // Meanwhile only keycodes that had no symbol carry the missing characters.
     const auto mappingWhileSending = keyboardMapping(server.display());
     ASSERT_EQ(mappingWhileSending.size(), mappingBefore.size());
@@ -158,7 +168,7 @@ TEST_P(TypingEndToEnd, EveryCharacterArrivesWhetherTheClientConfirmsLateOrNever)
   for (const auto& options : clients) {
     SCOPED_TRACE(options.front());
     const auto client = startClient(options.front() + ".log", options);
-    expectLinesArrive(*client, {all, reversed});
+    expectLinesArrive(*client, inLines({all, reversed}));
   }
 }
 
