@@ -146,25 +146,24 @@ std::string SystemWin32Api::programFileName(std::uint32_t processId) {
 
 std::uint32_t SystemWin32Api::currentProcessId() { return ::GetCurrentProcessId(); }
 
-Integrity SystemWin32Api::integrity(std::uint32_t processId) {
+std::optional<std::uint32_t> SystemWin32Api::integrityLevel(std::uint32_t processId) {
   HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-  if (process == nullptr) return {};
+  if (process == nullptr) return std::nullopt;
   HANDLE token = nullptr;
   const bool opened = ::OpenProcessToken(process, TOKEN_QUERY, &token) != 0;
-  const DWORD openError = opened ? ERROR_SUCCESS : ::GetLastError();
   ::CloseHandle(process);
-  if (!opened) return {openError == ERROR_ACCESS_DENIED ? Integrity::Read::TokenDenied : Integrity::Read::Unknown};
-  Integrity result;
+  if (!opened) return std::nullopt;
+  std::optional<std::uint32_t> level;
   DWORD size = 0;
   ::GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
   std::vector<unsigned char> buffer(size);
   if (size > 0 && ::GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
-    const SID* label = static_cast<const SID*>(reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid);
-    const UCHAR count = *::GetSidSubAuthorityCount(const_cast<SID*>(label));
-    if (count > 0) result = {Integrity::Read::Known, *::GetSidSubAuthority(const_cast<SID*>(label), count - 1u)};
+    const PSID label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+    const UCHAR count = *::GetSidSubAuthorityCount(label);
+    if (count > 0) level = *::GetSidSubAuthority(label, count - 1u);
   }
   ::CloseHandle(token);
-  return result;
+  return level;
 }
 
 bool SystemWin32Api::messagesBlocked(Hwnd window, std::uint32_t timeoutMs) {

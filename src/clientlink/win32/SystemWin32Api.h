@@ -37,7 +37,7 @@ class SystemWin32Api final : public Win32Api {
   std::uint32_t processId(Hwnd window) override;
   std::string programFileName(std::uint32_t processId) override;
   std::uint32_t currentProcessId() override;
-  Integrity integrity(std::uint32_t processId) override;
+  std::optional<std::uint32_t> integrityLevel(std::uint32_t processId) override;
   bool messagesBlocked(Hwnd window, std::uint32_t timeoutMs) override;
   std::uint64_t tickCount() override;
   void sleep(std::uint32_t milliseconds) override;

@@ -31,18 +31,6 @@ inline constexpr std::uint32_t kMapVirtualKeyToScanCode = 0;  // MAPVK_VK_TO_VSC
 inline constexpr std::uint32_t kWmNull = 0x0000;    // WM_NULL
 inline constexpr std::uint32_t kWmChar = 0x0102;    // WM_CHAR
 
-// A process's integrity level as its token has it (the RID of its mandatory label:
-// 0x2000 medium, 0x3000 high, as started "as administrator").
-struct Integrity {
-  enum class Read {
-    Known,         // level holds it
-    TokenDenied,   // the process could be opened, its token not: Windows keeps it from Kalvox
-    Unknown,       // the process could not be opened (gone, protected) or the token not read
-  };
-  Read read = Read::Unknown;
-  std::uint32_t level = 0;
-};
-
 class Win32Api {
  public:
   virtual ~Win32Api() = default;
@@ -105,9 +93,11 @@ class Win32Api {
   virtual std::string programFileName(std::uint32_t processId) = 0;
   // GetCurrentProcessId.
   virtual std::uint32_t currentProcessId() = 0;
-  // The process's integrity level (OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION,
-  // OpenProcessToken, GetTokenInformation with TokenIntegrityLevel).
-  virtual Integrity integrity(std::uint32_t processId) = 0;
+  // The process's integrity level, the RID of its token's mandatory label (0x2000 medium, 0x3000
+  // high, as started "as administrator"): OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION,
+  // OpenProcessToken, GetTokenInformation with TokenIntegrityLevel. Nothing when Windows keeps the
+  // process or its token from Kalvox, or the process is gone.
+  virtual std::optional<std::uint32_t> integrityLevel(std::uint32_t processId) = 0;
   // Sends the window a message of Kalvox's own, which it ignores (a registered one), with
   // SendMessageTimeoutA: true when Windows refused to deliver it (ERROR_ACCESS_DENIED), as it
   // does to a window of a process with more rights than Kalvox's.

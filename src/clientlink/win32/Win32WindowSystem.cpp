@@ -153,12 +153,13 @@ Typed Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view te
   if (target == unanswering_) return Typed::Hung;
   if (modifiersHeld()) return Typed::KeysHeld;
   const ThreadId self = api_->currentThreadId();
-  const bool attached = target != self;
-  if (attached && !api_->attachThreadInput(self, target, true)) return Typed::NoFocus;
+  const bool otherThread = target != self;
+  if (otherThread && !api_->attachThreadInput(self, target, true)) return Typed::NoFocus;
   api_->setFocus(window);
   const Hwnd focus = api_->getFocus();
-  Typed typed = focus != 0 && api_->rootOf(focus) == window ? sendCharacters(window, focus, text) : Typed::NoFocus;
-  if (attached) api_->attachThreadInput(self, target, false);
+  const Typed typed =
+      focus != 0 && api_->rootOf(focus) == window ? sendCharacters(window, focus, text) : Typed::NoFocus;
+  if (otherThread) api_->attachThreadInput(self, target, false);
   if (typed == Typed::Hung) unanswering_ = target;
   return typed;
 }
@@ -197,9 +198,9 @@ bool Win32WindowSystem::modifiersHeld() {
 bool Win32WindowSystem::beyondReach(WindowHandle client) {
   const std::uint32_t process = client != 0 ? api_->processId(client) : 0;
   if (process == 0) return false;
-  const Integrity own = api_->integrity(api_->currentProcessId());
-  const Integrity theirs = api_->integrity(process);
-  if (own.read == Integrity::Read::Known && theirs.read == Integrity::Read::Known) return theirs.level > own.level;
+  const auto own = api_->integrityLevel(api_->currentProcessId());
+  const auto theirs = api_->integrityLevel(process);
+  if (own && theirs) return *theirs > *own;
   return api_->messagesBlocked(client, waits_.stillAnsweringMs);
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,8 +35,9 @@ class FakeWin32Api : public Win32Api {
   std::set<Hwnd> minimised;
   bool restoreWorks = true;            // false: a minimised window asked to come back stays an icon
   std::set<Hwnd> hidden;               // windows not visible
-  // Integrity levels by process; a process not named is at the medium level, as Kalvox's own.
-  std::map<std::uint32_t, Integrity> integrityOf;
+  // Integrity levels by process (nothing: Windows keeps it from Kalvox); a process not named is
+  // at the medium level, as Kalvox's own.
+  std::map<std::uint32_t, std::optional<std::uint32_t>> integrityOf;
   std::uint32_t ownProcess = 1000;
   std::set<Hwnd> refusingMessages;     // windows Windows refuses Kalvox's messages to (UIPI)
   std::map<Hwnd, std::string> titles;
@@ -189,10 +191,10 @@ class FakeWin32Api : public Win32Api {
     return programs[processId];
   }
   std::uint32_t currentProcessId() override { return ownProcess; }
-  Integrity integrity(std::uint32_t processId) override {
+  std::optional<std::uint32_t> integrityLevel(std::uint32_t processId) override {
     log("integrity " + std::to_string(processId));
     const auto found = integrityOf.find(processId);
-    return found != integrityOf.end() ? found->second : Integrity{Integrity::Read::Known, 0x2000};
+    return found != integrityOf.end() ? found->second : 0x2000;
   }
   bool messagesBlocked(Hwnd window, std::uint32_t timeoutMs) override {
     log("probe " + std::to_string(window) + " " + std::to_string(timeoutMs));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "FakeWin32Api.h"
@@ -498,25 +499,22 @@ TEST_F(Win32Layer, AMinimisedClientIsRestoredBeforeItIsInFront) {
 // not let Kalvox read it, only a message Windows refuses to deliver tells: a guess would stop
 // every line to a client that takes them.
 TEST_F(Win32Layer, AClientOfHigherIntegrityIsBeyondReachAndOnlyThen) {
-  using Read = Integrity::Read;
   struct Case {
     const char* name;
-    Integrity own;
-    Integrity client;
+    std::optional<std::uint32_t> own;
+    std::optional<std::uint32_t> client;  // nothing: Windows keeps it from Kalvox
     bool refusesMessages;
     bool beyond;
   };
   const Case cases[] = {
-      {"both at the medium level", {Read::Known, 0x2000}, {Read::Known, 0x2000}, false, false},
-      {"the client as administrator", {Read::Known, 0x2000}, {Read::Known, 0x3000}, false, true},
-      {"both as administrator", {Read::Known, 0x3000}, {Read::Known, 0x3000}, false, false},
-      {"Kalvox as administrator", {Read::Known, 0x3000}, {Read::Known, 0x2000}, false, false},
-      {"a client at the low level", {Read::Known, 0x2000}, {Read::Known, 0x1000}, false, false},
-      {"the client's token kept from Kalvox, messages refused", {Read::Known, 0x2000}, {Read::TokenDenied}, true, true},
-      {"the client's token kept from Kalvox, messages delivered", {Read::Known, 0x2000}, {Read::TokenDenied}, false,
-       false},
-      {"the client's process cannot be opened", {Read::Known, 0x2000}, {Read::Unknown}, false, false},
-      {"Kalvox's own level unknown", {Read::Unknown}, {Read::Known, 0x3000}, false, false},
+      {"both at the medium level", 0x2000, 0x2000, false, false},
+      {"the client as administrator", 0x2000, 0x3000, false, true},
+      {"both as administrator", 0x3000, 0x3000, false, false},
+      {"Kalvox as administrator", 0x3000, 0x2000, false, false},
+      {"a client at the low level", 0x2000, 0x1000, false, false},
+      {"the client's level kept from Kalvox, its messages refused", 0x2000, std::nullopt, true, true},
+      {"the client's level kept from Kalvox, its messages delivered", 0x2000, std::nullopt, false, false},
+      {"Kalvox's own level unknown", std::nullopt, 0x3000, false, false},
   };
   api->processOf = {{7, 70}};
   for (const Case& c : cases) {
@@ -528,7 +526,7 @@ TEST_F(Win32Layer, AClientOfHigherIntegrityIsBeyondReachAndOnlyThen) {
   EXPECT_FALSE(windows->beyondReach(0));
 
   kalvox::test::ScriptedDialogs dialogs;
-  api->integrityOf = {{70, {Read::Known, 0x3000}}};
+  api->integrityOf = {{70, 0x3000}};
   api->foreground = 3;
   api->calls.clear();
   const SendReport report = SendToUO("abc", *windows, dialogs);
