@@ -161,6 +161,22 @@ Lines expectedFor(const std::string& text) {
   return lines;
 }
 
+// The same for an SDL client (ClassicUO, TazUO), which gets the Escape key without the Escape
+// character.
+Lines expectedForSdl(const std::string& text) {
+  Lines lines = expectedFor(text);
+  lines.erase(lines.begin() + 1);
+  return lines;
+}
+
+// The text in lines of at most 100 bytes: a client takes at most 128 characters in one message,
+// and a longer line with no blank to split it at is refused.
+Lines inLines(const std::string& text) {
+  Lines lines;
+  for (std::size_t start = 0; start < text.size(); start += 100) lines.push_back(text.substr(start, 100));
+  return lines;
+}
+
 // Kalvox's main window: in front before each line, as after the user's double-click.
 class MainWindow {
  public:
@@ -240,7 +256,8 @@ TEST_F(UnderWine, EscapeKeyCharacter27TextAndReturnArriveInOrderEveryTimeAlsoUnd
   auto client = startClient({});
   std::mt19937 random(20240601);
   const std::string alphabet = printableWindows1252();
-  std::vector<std::string> texts = {"", ".sound", "! Hallo", "; psst", ": winkt", alphabet};
+  std::vector<std::string> texts = {"", ".sound", "! Hallo", "; psst", ": winkt"};
+  for (const std::string& part : inLines(alphabet)) texts.push_back(part);
   constexpr int kRuns = 300;
   while (texts.size() < kRuns) {
     std::string text(std::uniform_int_distribution<std::size_t>(0, 40)(random), ' ');
@@ -453,10 +470,13 @@ TEST_F(UnderWine, TodaysClientsGetTheLineAndTheLookAlikesNothing) {
     auto process = start(client, record);
     seen = recorded().size();
     EXPECT_EQ(kalvoxSend("--which", errors), 0) << readFile(errors);
+    const auto expected = [&](const std::string& text) {
+      return std::string(client.className) == "SDL_app" ? expectedForSdl(text) : expectedFor(text);
+    };
     send("aus Kalvox");
-    EXPECT_EQ(nextRecorded(expectedFor("aus Kalvox").size()), expectedFor("aus Kalvox"));
+    EXPECT_EQ(nextRecorded(expected("aus Kalvox").size()), expected("aus Kalvox"));
     EXPECT_EQ(kalvoxSend("; Gr\xFC\xDF" "e", errors), 0) << readFile(errors);
-    EXPECT_EQ(nextRecorded(expectedFor("; Gr\xFC\xDF" "e").size()), expectedFor("; Gr\xFC\xDF" "e"));
+    EXPECT_EQ(nextRecorded(expected("; Gr\xFC\xDF" "e").size()), expected("; Gr\xFC\xDF" "e"));
     const auto found = findClient(*windows, ClientMatcher::builtIn());
     ASSERT_TRUE(found);
     EXPECT_EQ(describeRule(found->rule), client.rule);
@@ -484,12 +504,12 @@ TEST_F(UnderWine, AHungClientDelaysTheSenderButNeverFreezesIt) {
     EXPECT_LT(took, std::chrono::seconds(4)) << line;
   }
   EXPECT_EQ(nextRecorded(5), (Lines{"key 27", "char 27", "char 97", "char 98", "hanging"}));
-  // The line did not arrive whole: kalvox-send says so instead of reporting success.
+  // The hung client takes nothing more: kalvox-send says so instead of reporting success.
   const std::string errors = dir.file("errors.txt");
   ASSERT_TRUE(mainWindow.comeToFront());
   Process sender(windowsPath(KALVOX_SEND_PATH), {"abc"}, errors);
   EXPECT_EQ(sender.exitCode(30000), 3);
-  EXPECT_NE(readFile(errors).find("nicht vollst"), std::string::npos) << readFile(errors);
+  EXPECT_NE(readFile(errors).find("nichts wurde getippt"), std::string::npos) << readFile(errors);
 }
 
 TEST_F(UnderWine, AClientClosingInTheMiddleOfALineEndsTheLine) {
@@ -544,14 +564,16 @@ TEST_P(Characters, EveryPrintableWindows1252CharacterArrivesAsItselfFromKalvoxAn
   // did before Unicode windows got characters of their own. It is typed ASCII there.
   std::string line = printableWindows1252();
   if (GetParam() == ClientWindow::Ansi && GetACP() == CP_UTF8) line.erase(line.find('\x80'));
-  const Lines expected = expectedFor(line, GetParam());
-  send(line);
-  EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "the main window's send";
   const std::string errors = dir.file("errors.txt");
-  ASSERT_TRUE(mainWindow.comeToFront());
-  Process sender(windowsPath(KALVOX_SEND_PATH), {line}, errors);
-  EXPECT_EQ(sender.exitCode(30000), 0) << readFile(errors);
-  EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "kalvox-send";
+  for (const std::string& part : inLines(line)) {
+    const Lines expected = expectedFor(part, GetParam());
+    send(part);
+    EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "the main window's send";
+    ASSERT_TRUE(mainWindow.comeToFront());
+    Process sender(windowsPath(KALVOX_SEND_PATH), {part}, errors);
+    EXPECT_EQ(sender.exitCode(30000), 0) << readFile(errors);
+    EXPECT_EQ(differences(nextRecorded(expected.size()), expected), "") << "kalvox-send";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Client, Characters, testing::Values(ClientWindow::Ansi, ClientWindow::Unicode),
