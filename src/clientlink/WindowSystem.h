@@ -3,9 +3,11 @@
 // (win32/, x11/); tests use a recording fake.
 //
 // The keys and the text of a line go only to the client window the sender names, and only while
-// it is in front: on X11 to the window last brought to the front (bringToFront), which must still
-// hold the keyboard focus; on Windows to the foreground window, which must be that window. A key
-// or text for any other window is not pressed at all, so nothing lands in another program.
+// it is in front with the keyboard focus: on X11 to the window last brought to the front
+// (bringToFront), which must still hold the X focus; on Windows to the foreground window, which
+// must be that window, restored. A key or text for any other window is not pressed at all, so
+// nothing lands in another program. Nor is anything pressed or typed while a modifier key is
+// held: it would turn the keys into shortcuts.
 
 #include <chrono>
 #include <cstdint>
@@ -30,12 +32,14 @@ enum class Fronting {
 // How typing a text into the client ended.
 enum class Typed {
   Whole,     // every byte reached the window
-  NoFocus,   // the window did not hold the focus: nothing was typed
-  Stopped,   // stopped midway: the window closed or lost the focus
+  NoFocus,   // the window was not in front with the focus, nor could be given it: nothing was typed
+  Stopped,   // stopped midway: the window closed or lost the focus (Windows: another came to the
+             // front)
   Hung,      // the client did not take a character in time
   NoKey,     // a character that no key types, or more characters the keyboard map lacks than
              // there are spare keys (Wine): nothing of the text was typed
-  KeysHeld,  // a modifier key stayed held down: nothing of the text was typed
+  KeysHeld,  // a modifier key was held down: nothing of the text was typed, or, when it went down
+             // midway, nothing after it
 };
 
 class WindowSystem {
@@ -44,8 +48,9 @@ class WindowSystem {
 
   // A top-level window of that class, whatever its title, or 0.
   virtual WindowHandle findWindowByClass(std::string_view className) = 0;
-  // The top-level windows a player could bring to the front, with their class, title and
-  // program, the one in front last first (topmost first), as the client matcher takes them.
+  // The top-level windows a player could bring to the front (shown or minimised; not hidden or
+  // withdrawn ones), with their class, title and program, the one in front last first (topmost
+  // first), as the client matcher takes them.
   virtual std::vector<TopLevelWindow> topLevelWindows() = 0;
   // The foreground window, described as above, its title as foregroundTitle reads it; handle 0
   // and nothing else when no window is in front.
@@ -57,15 +62,22 @@ class WindowSystem {
   // it is minimised, and waits (a bounded time) until it is; 0 changes nothing.
   virtual Fronting bringToFront(WindowHandle window) = 0;
   // One press and release of the key through the system's input stream, for the client window
-  // given, which must be the window in front (see above). True when the key reached it.
+  // given. It must be in front already: on X11 the window the last bringToFront brought, still
+  // holding the focus; on Windows the foreground window. Neither brings it. False, with nothing
+  // pressed, when it is not, or while a modifier key is held; false too when the client did not
+  // read the key in time. True when the key reached it.
   virtual bool tapKey(Key key, WindowHandle client) = 0;
-  // Hands each byte of text to the window, which must be the window in front (see above), as a
-  // typed character, in order. Bytes are Windows-1252; the byte 27 is the Escape character. On
-  // Windows the window's thread gets the focus within it first. Anything but Whole means the
-  // line is not whole in the client, so the caller can drop it rather than send part of it.
+  // Hands each byte of text to the window as a typed character, in order. Bytes are
+  // Windows-1252; the byte 27 is the Escape character. On X11 the characters are key presses to
+  // the window holding the X focus, which is brought to the front first unless it holds it; on
+  // Windows they are character messages to the window's focus, and the window must be the
+  // foreground window already (bringToFront): its thread then gets the focus within it. Nothing
+  // is typed before the window has the focus. Anything but Whole means the line is not whole in
+  // the client, so the caller can drop it rather than send part of it.
   virtual Typed typeIntoWindow(WindowHandle window, std::string_view text) = 0;
   // Whether Shift, Ctrl, Alt, AltGr or the Windows (Super) key is held down now: a key or
-  // character pressed meanwhile would be a shortcut in the client, not text.
+  // character pressed meanwhile would be a shortcut in the client, not text. (Under Wine, keys
+  // held while a program outside Wine has the X focus show only once a Wine window has it.)
   virtual bool modifiersHeld() = 0;
   // Waits until the client has read every key and character sent to it so far (a round trip
   // through its event loop), at most a short while. True when it confirmed; false when it

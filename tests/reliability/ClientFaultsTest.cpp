@@ -364,7 +364,7 @@ TEST_P(RefusedActivation, KalvoxSendsExitStatusSaysWhetherTheClientGotReturn) {
   EXPECT_TRUE(waitFor([&] { return client.received() == expected; }, 10s))
       << "exit status " << *status << ", received " << testing::PrintToString(client.received());
   if (status == 3) {
-    EXPECT_NE(readBytes(output).find("nicht die Eingabetaste"), std::string::npos) << readBytes(output);
+    EXPECT_NE(readBytes(output).find("Eingabetaste nicht angenommen"), std::string::npos) << readBytes(output);
   }
 }
 

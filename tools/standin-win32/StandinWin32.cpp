@@ -3,7 +3,7 @@
 // arrive, so a test can read back what a sender typed.
 //
 //   standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode]
-//                 [--hang-after N] [--close-after N] [--translate]
+//                 [--hang-after N] [--close-after N] [--translate] [--minimise]
 //
 // The record file gets one line per event, written through at once:
 //   ready          the window exists
@@ -37,6 +37,7 @@
 // ("said emote winkt", "mode yell", "dropped unfocused a", "macro a", "chat open", ...), and
 // "mark" for a message WM_APP + 1, at the end of the frame that read it, so what came before it
 // is recorded whole.
+// --minimise minimises the window once it is shown, as a player who put the client aside.
 
 #include <windows.h>
 
@@ -72,6 +73,7 @@ struct Settings {
   long fps = 60;
   bool chatAfterEnter = false;
   std::string draft;
+  bool minimise = false;
 };
 
 Settings settings;
@@ -206,6 +208,8 @@ bool parse(int argc, char** argv) {
       settings.unicode = true;
     } else if (option == "--translate") {
       settings.translate = true;
+    } else if (option == "--minimise") {
+      settings.minimise = true;
     } else if (option == "--close-after" && hasValue) {
       settings.closeAfter = std::strtol(argv[++i], nullptr, 10);
     } else if (option == "--chat" && hasValue) {
@@ -295,7 +299,7 @@ int runFrames() {
 int main(int argc, char** argv) {
   if (!parse(argc, argv)) {
     MessageBoxA(nullptr, "standin-win32 --record FILE [--class NAME | --orion] [--title TEXT] [--unicode] "
-                "[--hang-after N] [--close-after N] [--translate]\n"
+                "[--hang-after N] [--close-after N] [--translate] [--minimise]\n"
                 "standin-win32 --record FILE --chat classicuo|orion [--fps N] [--chat-after-enter] [--draft TEXT] "
                 "[--class NAME] [--title TEXT]", "standin-win32", MB_OK);
     return 2;
@@ -306,6 +310,7 @@ int main(int argc, char** argv) {
 
   HWND window = settings.unicode ? createUnicodeWindow() : createAnsiWindow();
   if (window == nullptr) return 1;
+  if (settings.minimise) ShowWindow(window, SW_MINIMIZE);
   write("ready");
 
   if (settings.chat) {

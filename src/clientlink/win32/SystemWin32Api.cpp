@@ -58,6 +58,14 @@ bool SystemWin32Api::attachThreadInput(ThreadId from, ThreadId to, bool attach) 
   return ::AttachThreadInput(from, to, attach ? TRUE : FALSE) != 0;
 }
 
+bool SystemWin32Api::isIconic(Hwnd window) { return ::IsIconic(toHwnd(window)) != FALSE; }
+
+void SystemWin32Api::restoreWindow(Hwnd window) { ::ShowWindowAsync(toHwnd(window), SW_RESTORE); }
+
+bool SystemWin32Api::isWindowVisible(Hwnd window) { return ::IsWindowVisible(toHwnd(window)) != FALSE; }
+
+Hwnd SystemWin32Api::rootOf(Hwnd window) { return fromHwnd(::GetAncestor(toHwnd(window), GA_ROOT)); }
+
 void SystemWin32Api::setFocus(Hwnd window) { ::SetFocus(toHwnd(window)); }
 
 Hwnd SystemWin32Api::getFocus() { return fromHwnd(::GetFocus()); }
@@ -134,6 +142,36 @@ std::string SystemWin32Api::programFileName(std::uint32_t processId) {
     bytes += byte ? static_cast<char>(*byte) : '?';
   }
   return bytes;
+}
+
+std::uint32_t SystemWin32Api::currentProcessId() { return ::GetCurrentProcessId(); }
+
+std::optional<std::uint32_t> SystemWin32Api::integrityLevel(std::uint32_t processId) {
+  HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return std::nullopt;
+  HANDLE token = nullptr;
+  const bool opened = ::OpenProcessToken(process, TOKEN_QUERY, &token) != 0;
+  ::CloseHandle(process);
+  if (!opened) return std::nullopt;
+  std::optional<std::uint32_t> level;
+  DWORD size = 0;
+  ::GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  std::vector<unsigned char> buffer(size);
+  if (size > 0 && ::GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+    const PSID label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data())->Label.Sid;
+    const UCHAR count = *::GetSidSubAuthorityCount(label);
+    if (count > 0) level = *::GetSidSubAuthority(label, count - 1u);
+  }
+  ::CloseHandle(token);
+  return level;
+}
+
+bool SystemWin32Api::messagesBlocked(Hwnd window, std::uint32_t timeoutMs) {
+  static const UINT probe = ::RegisterWindowMessageA("Kalvox.Probe");
+  DWORD_PTR result = 0;
+  ::SetLastError(ERROR_SUCCESS);
+  if (::SendMessageTimeoutA(toHwnd(window), probe, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0) return false;
+  return ::GetLastError() == ERROR_ACCESS_DENIED;
 }
 
 std::uint64_t SystemWin32Api::tickCount() { return ::GetTickCount64(); }

@@ -16,6 +16,10 @@ class SystemWin32Api final : public Win32Api {
   ThreadId windowThreadId(Hwnd window) override;
   ThreadId currentThreadId() override;
   bool attachThreadInput(ThreadId from, ThreadId to, bool attach) override;
+  bool isIconic(Hwnd window) override;
+  void restoreWindow(Hwnd window) override;
+  bool isWindowVisible(Hwnd window) override;
+  Hwnd rootOf(Hwnd window) override;
   void setFocus(Hwnd window) override;
   Hwnd getFocus() override;
   bool sendMessageTimeout(Hwnd window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
@@ -32,6 +36,9 @@ class SystemWin32Api final : public Win32Api {
   std::string className(Hwnd window) override;
   std::uint32_t processId(Hwnd window) override;
   std::string programFileName(std::uint32_t processId) override;
+  std::uint32_t currentProcessId() override;
+  std::optional<std::uint32_t> integrityLevel(std::uint32_t processId) override;
+  bool messagesBlocked(Hwnd window, std::uint32_t timeoutMs) override;
   std::uint64_t tickCount() override;
   void sleep(std::uint32_t milliseconds) override;
   bool setAsideOwnInput() override;

@@ -4,6 +4,7 @@
 // the real one.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ class Win32Api {
   virtual ThreadId currentThreadId() = 0;
   // AttachThreadInput; true on success.
   virtual bool attachThreadInput(ThreadId from, ThreadId to, bool attach) = 0;
+  // IsIconic: whether the window is minimised.
+  virtual bool isIconic(Hwnd window) = 0;
+  // ShowWindowAsync with SW_RESTORE: a minimised window comes back to its place. Asynchronous,
+  // so a client that hangs cannot hold Kalvox up.
+  virtual void restoreWindow(Hwnd window) = 0;
+  // IsWindowVisible.
+  virtual bool isWindowVisible(Hwnd window) = 0;
+  // GetAncestor with GA_ROOT: the top-level window that holds the window; 0 for no window.
+  virtual Hwnd rootOf(Hwnd window) = 0;
   // SetFocus.
   virtual void setFocus(Hwnd window) = 0;
   // GetFocus.
@@ -81,6 +91,17 @@ class Win32Api {
   // The file name of the process's program (QueryFullProcessImageNameW) without its folder, in
   // Windows-1252 ("?" for a character it lacks); empty when the process cannot be asked.
   virtual std::string programFileName(std::uint32_t processId) = 0;
+  // GetCurrentProcessId.
+  virtual std::uint32_t currentProcessId() = 0;
+  // The process's integrity level, the RID of its token's mandatory label (0x2000 medium, 0x3000
+  // high, as started "as administrator"): OpenProcess with PROCESS_QUERY_LIMITED_INFORMATION,
+  // OpenProcessToken, GetTokenInformation with TokenIntegrityLevel. Nothing when Windows keeps the
+  // process or its token from Kalvox, or the process is gone.
+  virtual std::optional<std::uint32_t> integrityLevel(std::uint32_t processId) = 0;
+  // Sends the window a message of Kalvox's own, which it ignores (a registered one), with
+  // SendMessageTimeoutA: true when Windows refused to deliver it (ERROR_ACCESS_DENIED), as it
+  // does to a window of a process with more rights than Kalvox's.
+  virtual bool messagesBlocked(Hwnd window, std::uint32_t timeoutMs) = 0;
   // GetTickCount64, for the bounded waits.
   virtual std::uint64_t tickCount() = 0;
   // Waits up to the time, handling only the messages other threads send to this one.

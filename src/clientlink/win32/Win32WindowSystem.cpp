@@ -27,8 +27,12 @@ WindowHandle Win32WindowSystem::findWindowByClass(std::string_view className) {
 // as in front stays so. Then the request waits, a bounded time, until the window is in front.
 // A window that does not handle the WM_NULL in time cannot take the activation either; nor one
 // whose thread did not answer earlier in this send, which is not waited for again.
+// A minimised window can become the foreground window while it stays an icon, taking keys the
+// player never sees: it is restored first, and counts as in front only once it is back.
 Fronting Win32WindowSystem::bringToFront(WindowHandle window) {
-  const bool already = window != 0 && api_->getForegroundWindow() == window;
+  const bool minimised = window != 0 && api_->isIconic(window);
+  const bool already = window != 0 && !minimised && api_->getForegroundWindow() == window;
+  if (minimised) api_->restoreWindow(window);
   api_->setForegroundWindow(window);
   if (window == 0) return Fronting::NotFronted;
   const ThreadId thread = api_->windowThreadId(window);
@@ -37,9 +41,10 @@ Fronting Win32WindowSystem::bringToFront(WindowHandle window) {
     unanswering_ = thread;
     return Fronting::NotFronted;
   }
+  const auto inFront = [&] { return api_->getForegroundWindow() == window && !api_->isIconic(window); };
   const std::uint64_t deadline = api_->tickCount() + waits_.frontMs;
-  while (api_->getForegroundWindow() != window && api_->tickCount() < deadline) api_->sleep(kPollMs);
-  if (api_->getForegroundWindow() != window) return Fronting::NotFronted;
+  while (!inFront() && api_->tickCount() < deadline) api_->sleep(kPollMs);
+  if (!inFront()) return Fronting::NotFronted;
   return already ? Fronting::AlreadyInFront : Fronting::Fronted;
 }
 
@@ -68,6 +73,9 @@ bool Win32WindowSystem::tapKey(Key key, WindowHandle client) {
   if (client == 0 || inFront != client) return false;
   const ThreadId front = api_->windowThreadId(inFront);
   if (front == 0 || front == unanswering_) return false;
+  // With Alt held, the key would come as a system key (Return would not send); with Ctrl, as a
+  // shortcut.
+  if (modifiersHeld()) return false;
   const auto code = static_cast<std::uint16_t>(key);
   const std::array<KeyboardInput, 2> records = keyRecords(code);
   const ThreadId self = api_->currentThreadId();
@@ -76,6 +84,12 @@ bool Win32WindowSystem::tapKey(Key key, WindowHandle client) {
   if (front == self || !api_->attachThreadInput(self, front, true)) {
     api_->sendInput(records);
     return true;
+  }
+  // Without a focus window the thread in front takes keys as system keys (Return sends nothing);
+  // with its focus in another window, that window gets them.
+  if (!focusWithin(inFront)) {
+    api_->attachThreadInput(self, front, false);
+    return false;
   }
   api_->setAsideOwnInput();
   KeyRead read = KeyRead::HeldBehindOwnPress;
@@ -94,6 +108,13 @@ bool Win32WindowSystem::tapKey(Key key, WindowHandle client) {
   api_->handBackOwnInput();
   if (read == KeyRead::TimedOut) unanswering_ = front;
   return read == KeyRead::Read;
+}
+
+bool Win32WindowSystem::focusWithin(Hwnd window) {
+  const auto within = [&](Hwnd focus) { return focus != 0 && api_->rootOf(focus) == window; };
+  if (within(api_->getFocus())) return true;
+  api_->setFocus(window);
+  return within(api_->getFocus());
 }
 
 std::array<KeyboardInput, 2> Win32WindowSystem::keyRecords(std::uint16_t code) {
@@ -119,32 +140,46 @@ Win32WindowSystem::KeyRead Win32WindowSystem::waitUntilDown(std::uint16_t code, 
   }
 }
 
+// The characters go to the client's focus window as messages, which reach it whether or not it
+// is in front; but a client reads them as typed only while it holds the keyboard focus, and a
+// client in the background or one whose focus sits elsewhere may take them for something else.
+// So nothing is handed over before the client is in front with the focus within it, and the text
+// stops when it is no longer in front or a modifier key goes down (a client asks the key state
+// for each character).
 Typed Win32WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
+  if (window == 0 || api_->getForegroundWindow() != window) return Typed::NoFocus;
   const ThreadId target = api_->windowThreadId(window);
-  if (target != 0 && target == unanswering_) return Typed::Hung;
+  if (target == 0) return Typed::NoFocus;
+  if (target == unanswering_) return Typed::Hung;
+  if (modifiersHeld()) return Typed::KeysHeld;
   const ThreadId self = api_->currentThreadId();
-  if (target != self && !api_->attachThreadInput(self, target, true)) return Typed::NoFocus;
+  const bool otherThread = target != self;
+  if (otherThread && !api_->attachThreadInput(self, target, true)) return Typed::NoFocus;
   api_->setFocus(window);
   const Hwnd focus = api_->getFocus();
-  // A character sent to a Unicode window (the SDL clients') as a byte is converted through the
-  // ANSI code page, which on a UTF-8 system makes every byte above 127 a U+FFFD: such a window
-  // gets the line's characters as UTF-16 instead. An ANSI window (the classic client's) gets the
-  // bytes themselves.
+  const Typed typed =
+      focus != 0 && api_->rootOf(focus) == window ? sendCharacters(window, focus, text) : Typed::NoFocus;
+  if (otherThread) api_->attachThreadInput(self, target, false);
+  if (typed == Typed::Hung) unanswering_ = target;
+  return typed;
+}
+
+// A character sent to a Unicode window (the SDL clients') as a byte is converted through the
+// ANSI code page, which on a UTF-8 system makes every byte above 127 a U+FFFD: such a window
+// gets the line's characters as UTF-16 instead. An ANSI window (the classic client's) gets the
+// bytes themselves.
+Typed Win32WindowSystem::sendCharacters(Hwnd window, Hwnd focus, std::string_view text) {
   const bool unicode = api_->isWindowUnicode(focus);
-  bool every = true;
   for (const std::uintptr_t character : characterCodes(text, unicode)) {
+    if (api_->getForegroundWindow() != window) return Typed::Stopped;
+    if (modifiersHeld()) return Typed::KeysHeld;
     // lParam 1 is a repeat count of 1. A character the client did not handle in time ends the
     // text: one sent after it could overtake it.
     const bool handled = unicode ? api_->sendMessageTimeoutW(focus, kWmChar, character, 1, waits_.characterMs)
                                  : api_->sendMessageTimeout(focus, kWmChar, character, 1, waits_.characterMs);
-    if (!handled) {
-      every = false;
-      unanswering_ = target;
-      break;
-    }
+    if (!handled) return api_->windowThreadId(window) == 0 ? Typed::Stopped : Typed::Hung;  // closed, or hangs
   }
-  api_->attachThreadInput(self, target, false);
-  return every ? Typed::Whole : Typed::Hung;
+  return Typed::Whole;
 }
 
 bool Win32WindowSystem::modifiersHeld() {
@@ -156,10 +191,30 @@ bool Win32WindowSystem::modifiersHeld() {
   return false;
 }
 
+// User Interface Privilege Isolation drops, without a word, the keys and messages a process
+// sends to one of a higher integrity level (started "as administrator"). The levels are compared
+// when both can be read. Windows may keep Kalvox from reading the client's: then only a message
+// that Windows refuses to deliver tells, so no client is taken for out of reach on a guess.
+bool Win32WindowSystem::beyondReach(WindowHandle client) {
+  const std::uint32_t process = client != 0 ? api_->processId(client) : 0;
+  if (process == 0) return false;
+  const auto own = api_->integrityLevel(api_->currentProcessId());
+  const auto theirs = api_->integrityLevel(process);
+  if (own && theirs) return *theirs > *own;
+  return api_->messagesBlocked(client, waits_.stillAnsweringMs);
+}
+
 bool Win32WindowSystem::inputRead(WindowHandle client) {
   const ThreadId thread = api_->windowThreadId(client);
   if (thread == 0 || thread == unanswering_) return false;
   return api_->sendMessageTimeout(client, kWmNull, 0, 0, waits_.frontMs);
+}
+
+void Win32WindowSystem::pause(std::chrono::milliseconds duration) {
+  const std::uint64_t deadline = api_->tickCount() + static_cast<std::uint64_t>(duration.count());
+  for (std::uint64_t now = api_->tickCount(); now < deadline; now = api_->tickCount()) {
+    api_->sleep(static_cast<std::uint32_t>(deadline - now));
+  }
 }
 
 void Win32WindowSystem::beginSend() { unanswering_ = 0; }
@@ -192,7 +247,9 @@ TopLevelWindow Win32WindowSystem::describe(Hwnd window, std::map<std::uint32_t, 
 std::vector<TopLevelWindow> Win32WindowSystem::topLevelWindows() {
   std::map<std::uint32_t, std::string> programs;
   std::vector<TopLevelWindow> windows;
-  for (const Hwnd window : api_->topLevelWindows()) windows.push_back(describe(window, programs));
+  for (const Hwnd window : api_->topLevelWindows()) {
+    if (api_->isWindowVisible(window)) windows.push_back(describe(window, programs));
+  }
   return windows;
 }
 

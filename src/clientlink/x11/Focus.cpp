@@ -67,8 +67,17 @@ FocusWait::~FocusWait() {
 }
 
 bool FocusWait::until(Clock::time_point deadline) {
+  return until(deadline, [this] { return focusIsWithin(display_, window_); });
+}
+
+bool FocusWait::untilShown(Clock::time_point deadline) {
+  return until(deadline, [this] { return isViewable(display_, window_); });
+}
+
+template <typename Condition>
+bool FocusWait::until(Clock::time_point deadline, Condition done) {
   for (;;) {
-    if (focusIsWithin(display_, window_)) return true;
+    if (done()) return true;
     if (refusedOrGone()) return false;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return false;
@@ -105,18 +114,26 @@ bool demandsAttention(Display* display, Window window) {
 Fronting bringToFrontAndWait(Display* display, Window window, std::chrono::milliseconds timeout) {
   const Atom activeWindow = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   const bool managed = windowManagerSupports(display, activeWindow);
-  // Without a window manager nothing maps the window for us: a hidden one cannot take the
-  // focus, and waiting for it would be in vain.
-  if (!managed && !isViewable(display, window)) return Fronting::NotFocused;
+  const bool iconic = isIconic(display, window);
+  // Without a window manager nothing maps a withdrawn window for us: it cannot take the focus,
+  // and waiting for it would be in vain.
+  if (!managed && !iconic && !isViewable(display, window)) return Fronting::NotFocused;
+  const auto deadline = Clock::now() + timeout;
   FocusWait wait(display, window);
+  // A minimised window comes back when mapped; not every window manager brings it back for the
+  // activation request alone.
+  if (iconic) XMapRaised(display, window);
   if (managed) {
     requestActivation(display, window, activeWindow);
   } else {
+    // The focus can go only to a window that is shown.
+    XSync(display, False);
+    if (iconic && !wait.untilShown(deadline)) return Fronting::NotFocused;
     XRaiseWindow(display, topLevelOf(display, window));
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
   }
   XSync(display, False);
-  if (wait.until(Clock::now() + timeout)) return Fronting::Focused;
+  if (wait.until(deadline)) return Fronting::Focused;
   return wait.marked() ? Fronting::Marked : Fronting::NotFocused;
 }
 

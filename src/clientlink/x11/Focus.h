@@ -25,10 +25,15 @@ class FocusWait {
   // destroyed, or when the window manager marks it as demanding attention, which is what it does
   // instead of bringing forward a window it refuses to.
   bool until(Clock::time_point deadline);
+  // True once the window is shown (mapped, with its parents); false at the deadline or when it
+  // is destroyed.
+  bool untilShown(Clock::time_point deadline);
   // Whether the wait ended since the window manager marked the window as demanding attention.
   bool marked() const { return marked_; }
 
  private:
+  template <typename Condition>
+  bool until(Clock::time_point deadline, Condition done);
   bool refusedOrGone();
 
   Display* display_;
@@ -50,8 +55,9 @@ enum class Fronting {
 };
 
 // Asks for the window to come to the front: through the window manager's _NET_ACTIVE_WINDOW when
-// one supports it, else by raising the window and giving it the focus directly. Then waits, at
-// most the timeout, until the window holds the focus.
+// one supports it, else by raising the window and giving it the focus directly. A minimised
+// window is mapped first, which brings it back. Then waits, at most the timeout, until the window
+// holds the focus.
 Fronting bringToFrontAndWait(Display* display, Window window, std::chrono::milliseconds timeout);
 
 }  // namespace kalvox::x11

@@ -40,6 +40,14 @@ Window managedWindowBelow(Display* display, Window window, Atom wmState, int dep
   return None;
 }
 
+bool isViewable(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// A window the window manager does not list: shown, or minimised while a window manager ran.
+bool canComeToFront(Display* display, Window window) { return isViewable(display, window) || isIconic(display, window); }
+
 }  // namespace
 
 Window clientWindowOf(Display* display, Window topLevel) {
@@ -93,7 +101,8 @@ std::vector<Window> clientWindowsTopmostFirst(Display* display, PropertyBatch& b
       const bool hasClass = classes ? (*classes)[index].type != None : hasProperty(display, client, XA_WM_CLASS);
       if (!hasClass) continue;
     }
-    if (std::find(clients.begin(), clients.begin() + managedEnd, client) == clients.begin() + managedEnd) {
+    if (std::find(clients.begin(), clients.begin() + managedEnd, client) == clients.begin() + managedEnd &&
+        canComeToFront(display, client)) {
       clients.push_back(client);
     }
   }
@@ -109,6 +118,13 @@ Window topLevelOf(Display* display, Window window) {
     window = *parent;
   }
   return None;
+}
+
+bool isIconic(Display* display, Window window) {
+  // WM_STATE: the state, then the icon window.
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
+  const auto state = readCardinals(display, window, wmState, wmState);
+  return !state.empty() && state[0] == IconicState && !isViewable(display, window);
 }
 
 bool windowManagerSupports(Display* display, Atom hint) {

@@ -1,6 +1,5 @@
 #include "X11WindowSystem.h"
 
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
 #include <algorithm>
@@ -140,7 +139,8 @@ bool X11WindowSystem::tapKey(Key key, WindowHandle client) {
   // A key for whatever window is in front could close a dialog or send a line elsewhere.
   const Window window = state_->fronted;
   if (window == None || window != client) return false;
-  return state_->typist.type(std::string(1, static_cast<char>(key)), [&] { return focusHeldOrBack(display, window); });
+  return state_->typist.type(std::string(1, static_cast<char>(key)), [&] { return focusHeldOrBack(display, window); }) ==
+         Typed::Whole;
 }
 
 Typed X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text) {
@@ -151,13 +151,10 @@ Typed X11WindowSystem::typeIntoWindow(WindowHandle window, std::string_view text
   state_->fence.target(window);
   state_->bindings.forWine(windowRunsUnderWine(display, window));
   // A client that closes or loses the focus midway gets no more, and nobody gets the rest.
-  return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); }) ? Typed::Whole : Typed::Stopped;
+  return state_->typist.type(text, [&] { return focusHeldOrBack(display, window); });
 }
 
-bool X11WindowSystem::modifiersHeld() {
-  XkbStateRec keyboard{};
-  return XkbGetState(state_->connection.display(), XkbUseCoreKbd, &keyboard) == Success && keyboard.base_mods != 0;
-}
+bool X11WindowSystem::modifiersHeld() { return x11::modifiersHeld(state_->connection.display()); }
 
 bool X11WindowSystem::inputRead(WindowHandle client) {
   if (client == 0) return false;

@@ -38,24 +38,28 @@ class X11WindowSystem : public WindowSystem {
 
   // The topmost top-level client window whose WM_CLASS holds the name as either string.
   WindowHandle findWindowByClass(std::string_view className) override;
-  // The client windows, those the window manager stacks first (topmost first), then hidden ones.
+  // The client windows a player could bring to the front: those the window manager stacks
+  // (topmost first), then others shown or minimised; not withdrawn ones.
   std::vector<TopLevelWindow> topLevelWindows() override;
   // The window foregroundTitle reads the title of.
   TopLevelWindow foregroundWindow() override;
   // WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland", when the window system was made.
   bool waylandSession() const override;
-  // Through the window manager's _NET_ACTIVE_WINDOW, else raise and focus; then waits (at most
-  // focusTimeout) until the window holds the focus. A window the window manager refused during
+  // A minimised window is mapped, which brings it back; then through the window manager's
+  // _NET_ACTIVE_WINDOW, else raise and focus; then waits (at most focusTimeout) until the window
+  // holds the focus. A window the window manager refused during
   // this send is not asked for again, nor, in any send, one it refused and still marks as
   // demanding attention.
   Fronting bringToFront(WindowHandle window) override;
   // Presses the key into the client when it was the window last brought to the front and holds
-  // the focus; true then. When it did not come to the front, or has lost the focus since, no
-  // window gets the key, and the result is false.
+  // the focus; true then. When it did not come to the front, or has lost the focus since, or a
+  // modifier key is held, no window gets the key, and the result is false.
   bool tapKey(Key key, WindowHandle client) override;
   // Brings the window to the front unless it holds the focus already, then types the text as
-  // key presses. Nothing is typed when the window cannot take the focus: no other window gets
-  // the text. False then, and when the window closes or loses the focus midway.
+  // key presses. Nothing is typed (NoFocus) when the window cannot take the focus, so no other
+  // window gets the text; nor while a modifier key is held (KeysHeld), nor when a byte has no key
+  // (NoKey). Stopped when the window closes or loses the focus midway, KeysHeld when a modifier
+  // key goes down midway.
   Typed typeIntoWindow(WindowHandle window, std::string_view text) override;
   // A modifier key held down, as XKB's base state has it.
   bool modifiersHeld() override;

@@ -3,10 +3,8 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <chrono>
 #include <optional>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "KeyboardLayout.h"
@@ -42,21 +40,6 @@ class CapsLockReleased {
   bool wasLocked_ = false;
 };
 
-// A hotkey that starts the typing may still be held down: its Control or Alt would turn the
-// letters into commands, its Shift into capitals. The typing waits until the user lets go, at
-// most this long.
-constexpr std::chrono::seconds kModifierReleaseLimit{2};
-
-void waitForModifiersReleased(Display* display) {
-  const auto deadline = std::chrono::steady_clock::now() + kModifierReleaseLimit;
-  for (;;) {
-    XkbStateRec state{};
-    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success || state.base_mods == 0) return;
-    if (std::chrono::steady_clock::now() >= deadline) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
 // Events go out at once, in order; a round trip per event would halve the speed and changes
 // nothing the client sees. The batch ends with one (see type), so the server has handled every
 // key before the batch counts as pressed.
@@ -76,11 +59,18 @@ void press(Display* display, const KeyboardLayout& layout, const KeyStroke& stro
 
 }  // namespace
 
+bool modifiersHeld(Display* display) {
+  XkbStateRec state{};
+  // Unknown counts as held: a key typed with Control held is a command in the client.
+  return XkbGetState(display, XkbUseCoreKbd, &state) != Success || state.base_mods != 0;
+}
+
 XTestTypist::XTestTypist(Display* display, SpareKeyBindings& bindings) : display_(display), bindings_(bindings) {}
 
-bool XTestTypist::type(std::string_view text, const std::function<bool()>& focusHeld) {
-  if (text.empty()) return true;
-  waitForModifiersReleased(display_);
+Typed XTestTypist::type(std::string_view text, const std::function<bool()>& focusHeld) {
+  if (text.empty()) return Typed::Whole;
+  // The typist's own Shift and AltGr go up after each key, so any modifier down is the player's.
+  if (modifiersHeld(display_)) return Typed::KeysHeld;
   CapsLockReleased capsLock(display_);
   bindings_.sync();
   const KeyboardLayout layout = KeyboardLayout::read(display_, bindings_.boundKeycodes());
@@ -91,20 +81,23 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
     if (stroke && bindings_.wine() && (stroke->held & kHoldLevel3)) return std::nullopt;
     return stroke;
   };
-  if (bindings_.wine()) {
-    std::set<KeySym> spare;
-    for (const char c : text) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (!strokeFor(byte) && keysymForByte(byte) != NoSymbol) spare.insert(keysymForByte(byte));
-    }
-    if (spare.size() > SpareKeyBindings::kWineSlots) return false;  // no key of it typed
+  // A line with a character no key can type is not begun: typed without it, it would say
+  // something else.
+  std::set<KeySym> spare;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (strokeFor(byte)) continue;
+    const KeySym keysym = keysymForByte(byte);
+    if (keysym == NoSymbol) return Typed::NoKey;  // a control byte, or one Windows-1252 leaves undefined
+    spare.insert(keysym);
   }
+  if (!spare.empty() && bindings_.empty()) return Typed::NoKey;
+  if (bindings_.wine() && spare.size() > SpareKeyBindings::kWineSlots) return Typed::NoKey;
 
   // Batches: as many characters as the spare keycodes can carry at once are bound in one change
   // and typed; a batch ends only where a character needs a keycode the batch has pressed already.
   std::vector<KeyStroke> batch;
   std::size_t next = 0;
-  bool whole = true;  // false once a byte that has a key nowhere was left out
   while (next < text.size()) {
     batch.clear();
     for (; next < text.size(); ++next) {
@@ -113,34 +106,27 @@ bool XTestTypist::type(std::string_view text, const std::function<bool()>& focus
         batch.push_back(*stroke);
         continue;
       }
-      const KeySym keysym = keysymForByte(byte);
-      if (keysym == NoSymbol) {  // a control byte, or one Windows-1252 leaves undefined: no key types it
-        whole = false;
-        continue;
-      }
-      if (bindings_.empty()) {  // a character the map lacks, and no spare keycode to bind it to
-        whole = false;
-        continue;
-      }
-      const KeyCode keycode = bindings_.keycodeFor(keysym);
+      const KeyCode keycode = bindings_.keycodeFor(keysymForByte(byte));
       if (keycode == 0) break;
       batch.push_back(KeyStroke{keycode, kNoModifier});
     }
     bindings_.applyBatch();
-    bool lostFocus = false;
+    std::optional<Typed> stopped;
     for (const KeyStroke& stroke : batch) {
-      // The focus query is a round trip: the server has handled every key before it.
+      // Both are round trips: the server has handled every key before them.
       if (!focusHeld()) {
-        lostFocus = true;
-        break;
+        stopped = Typed::Stopped;
+      } else if (modifiersHeld(display_)) {
+        stopped = Typed::KeysHeld;
       }
+      if (stopped) break;
       press(display_, layout, stroke);
     }
     XSync(display_, False);
     bindings_.endBatch(batch.size());
-    if (lostFocus) return false;
+    if (stopped) return *stopped;
   }
-  return whole;
+  return Typed::Whole;
 }
 
 }  // namespace kalvox::x11

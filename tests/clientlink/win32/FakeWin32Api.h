@@ -9,8 +9,11 @@
 // among that input ("press ...") cannot be set aside: it and what follows stay. A client that
 // has stopped handling messages (hung) reads no key either.
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +31,15 @@ class FakeWin32Api : public Win32Api {
   ThreadId self = 1;
   Hwnd foreground = 0;
   std::map<Hwnd, Hwnd> focusPassesTo;  // a window that hands the focus on to a child
+  std::map<Hwnd, Hwnd> parents;        // a child window's parent
+  std::set<Hwnd> minimised;
+  bool restoreWorks = true;            // false: a minimised window asked to come back stays an icon
+  std::set<Hwnd> hidden;               // windows not visible
+  // Integrity levels by process (nothing: Windows keeps it from Kalvox); a process not named is
+  // at the medium level, as Kalvox's own.
+  std::map<std::uint32_t, std::optional<std::uint32_t>> integrityOf;
+  std::uint32_t ownProcess = 1000;
+  std::set<Hwnd> refusingMessages;     // windows Windows refuses Kalvox's messages to (UIPI)
   std::map<Hwnd, std::string> titles;
   std::map<std::uint32_t, std::string> programs;  // the program of each process
   std::map<Hwnd, std::uint32_t> processOf;
@@ -38,6 +50,8 @@ class FakeWin32Api : public Win32Api {
   bool clientReadsKeys = true;         // false: the thread in front never reads its queue
   int frontAfterSleeps = 0;            // -1: a window asked to come to the front never does
   int messagesHandled = -1;            // after this many sent messages the client stops; -1 never
+  bool closesWhenItStops = false;      // ...by closing its windows rather than hanging
+  std::function<void()> afterCharacter;  // runs after the client got each character
   std::deque<std::string> ownInput;    // input waiting for the caller's own windows
   std::deque<std::string> ownInputArriving;  // more of it, one message per sleep
 
@@ -90,6 +104,21 @@ class FakeWin32Api : public Win32Api {
     if (done) attachedTo_ = attach ? to : 0;
     return done;
   }
+  bool isIconic(Hwnd window) override {
+    log("iconic " + std::to_string(window) + " -> " + std::to_string(minimised.contains(window)));
+    return minimised.contains(window);
+  }
+  void restoreWindow(Hwnd window) override {
+    log("restore " + std::to_string(window));
+    if (restoreWorks) minimised.erase(window);
+  }
+  bool isWindowVisible(Hwnd window) override { return !hidden.contains(window); }
+  Hwnd rootOf(Hwnd window) override {
+    for (auto parent = parents.find(window); parent != parents.end(); parent = parents.find(window)) {
+      window = parent->second;
+    }
+    return window;
+  }
   void setFocus(Hwnd window) override {
     log("setFocus " + std::to_string(window));
     const auto passed = focusPassesTo.find(window);
@@ -124,10 +153,12 @@ class FakeWin32Api : public Win32Api {
     log("keyState " + std::to_string(virtualKey) + " -> " + std::to_string(state));
     return state;
   }
-  // Modifier keys the player holds down (virtual-key codes).
+  // Modifier keys the player holds down (virtual-key codes), until the clock reaches releasedAt.
   std::set<int> heldKeys;
+  std::uint64_t releasedAt = UINT64_MAX;
   std::int16_t getAsyncKeyState(int virtualKey) override {
-    return heldKeys.contains(virtualKey) ? static_cast<std::int16_t>(-32768) : std::int16_t{0};
+    const bool down = heldKeys.contains(virtualKey) && now < releasedAt;
+    return down ? static_cast<std::int16_t>(-32768) : std::int16_t{0};
   }
   Hwnd getForegroundWindow() override {
     log("foreground -> " + std::to_string(foreground));
@@ -158,6 +189,16 @@ class FakeWin32Api : public Win32Api {
   std::string programFileName(std::uint32_t processId) override {
     log("program " + std::to_string(processId));
     return programs[processId];
+  }
+  std::uint32_t currentProcessId() override { return ownProcess; }
+  std::optional<std::uint32_t> integrityLevel(std::uint32_t processId) override {
+    log("integrity " + std::to_string(processId));
+    const auto found = integrityOf.find(processId);
+    return found != integrityOf.end() ? found->second : 0x2000;
+  }
+  bool messagesBlocked(Hwnd window, std::uint32_t timeoutMs) override {
+    log("probe " + std::to_string(window) + " " + std::to_string(timeoutMs));
+    return refusingMessages.contains(window);
   }
   std::uint64_t tickCount() override { return now; }
   void sleep(std::uint32_t milliseconds) override {
@@ -212,13 +253,33 @@ class FakeWin32Api : public Win32Api {
                std::intptr_t lParam, std::uint32_t timeoutMs, bool wide) {
     log(call + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
         std::to_string(lParam) + " " + std::to_string(timeoutMs));
-    if (window == 0 || messagesHandled == 0) {
-      now += window == 0 ? 0 : timeoutMs;
+    if (window == 0 || closed_.contains(window)) return false;
+    if (messagesHandled == 0 && closesWhenItStops) {
+      close(threadOf[window]);
+      return false;
+    }
+    if (messagesHandled == 0) {
+      now += timeoutMs;
       return false;
     }
     if (messagesHandled > 0) --messagesHandled;
-    if (message == kWmChar) received.push_back("char " + std::to_string(asReceived(window, wParam, wide)));
+    if (message == kWmChar) {
+      received.push_back("char " + std::to_string(asReceived(window, wParam, wide)));
+      if (afterCharacter) afterCharacter();
+    }
     return true;
+  }
+  // The thread's windows close: the handles lead nowhere any more.
+  void close(ThreadId thread) {
+    for (auto it = threadOf.begin(); it != threadOf.end();) {
+      if (it->second != thread) {
+        ++it;
+        continue;
+      }
+      closed_.insert(it->first);
+      if (foreground == it->first) foreground = 0;
+      it = threadOf.erase(it);
+    }
   }
   // The character as the window's procedure gets it.
   std::uintptr_t asReceived(Hwnd window, std::uintptr_t character, bool wide) const {
@@ -241,6 +302,7 @@ class FakeWin32Api : public Win32Api {
     if (down) received.push_back("key " + std::to_string(event.wVk));
   }
 
+  std::set<Hwnd> closed_;
   std::deque<KeyboardInput> queue_;
   std::vector<std::string> setAside_;
   std::map<int, bool> down_;

@@ -161,6 +161,14 @@ Lines expectedFor(const std::string& text) {
   return lines;
 }
 
+// The same for an SDL client (ClassicUO, TazUO), which gets the Escape key without the Escape
+// character.
+Lines expectedForSdl(const std::string& text) {
+  Lines lines = expectedFor(text);
+  lines.erase(lines.begin() + 1);
+  return lines;
+}
+
 // Kalvox's main window: in front before each line, as after the user's double-click.
 class MainWindow {
  public:
@@ -352,6 +360,61 @@ TEST_F(UnderWine, KalvoxSendTypesALineOrPrintsTheNoticeWhenNoClientRuns) {
   }
 }
 
+// A key held down through the system's input stream, as by the player still holding a hotkey.
+class HeldKey {
+ public:
+  explicit HeldKey(WORD key) : key_(key) { press(0); }
+  ~HeldKey() { press(KEYEVENTF_KEYUP); }
+  HeldKey(const HeldKey&) = delete;
+  HeldKey& operator=(const HeldKey&) = delete;
+
+ private:
+  void press(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key_;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+  }
+  WORD key_;
+};
+
+// The hotkey that started the line is still held: with Ctrl down the letters would be shortcuts,
+// with Alt the Escape and Return keys system keys, and Return would send nothing. The line is
+// refused with nothing typed, from Kalvox and from kalvox-send, and goes out once the key is up.
+TEST_F(UnderWine, NothingIsTypedWhileAModifierKeyIsHeld) {
+  auto client = startClient({});
+  const std::string errors = dir.file("errors.txt");
+  {
+    ASSERT_TRUE(mainWindow.comeToFront());
+    const HeldKey ctrl(VK_CONTROL);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (GetAsyncKeyState(VK_CONTROL) >= 0 && Clock::now() < deadline) Sleep(5);
+    ASSERT_LT(GetAsyncKeyState(VK_CONTROL), 0) << "the key never showed as held";
+    const SendReport report = SendToUO("Hallo", *windows, dialogs);
+    EXPECT_EQ(report, SendOutcome::Refused);
+    EXPECT_NE(report.problem.find("gedr\xFC" "ckt"), std::string::npos) << report.problem;
+    Process sender(windowsPath(KALVOX_SEND_PATH), {"Hallo"}, errors);
+    EXPECT_EQ(sender.exitCode(30000), 3);
+  }
+  EXPECT_NE(readFile(errors).find("gedr\xFC" "ckt"), std::string::npos) << readFile(errors);
+  // Keys arrive in order: had anything gone out before, it would stand ahead of this line.
+  send("danach");
+  EXPECT_EQ(nextRecorded(expectedFor("danach").size()), expectedFor("danach"));
+}
+
+// A minimised client made the foreground window would stay an icon, taking the line unseen: it is
+// restored first, and the line arrives whole.
+TEST_F(UnderWine, AMinimisedClientIsRestoredAndGetsTheLine) {
+  auto client = startClient({"--minimise"});
+  const HWND window = FindWindowA("Ultima Online", nullptr);
+  ASSERT_TRUE(IsIconic(window));
+  ASSERT_TRUE(mainWindow.comeToFront());
+  EXPECT_EQ(SendToUO("Hallo", *windows, dialogs), SendOutcome::Sent);
+  EXPECT_EQ(nextRecorded(expectedFor("Hallo").size()), expectedFor("Hallo"));
+  EXPECT_FALSE(IsIconic(window));
+}
+
 // Today's clients by their program and class, among windows that only look like one: the client
 // gets the line from the send and from kalvox-send, which names it; the look-alikes get nothing,
 // with a client running and without.
@@ -399,10 +462,13 @@ TEST_F(UnderWine, TodaysClientsGetTheLineAndTheLookAlikesNothing) {
     auto process = start(client, record);
     seen = recorded().size();
     EXPECT_EQ(kalvoxSend("--which", errors), 0) << readFile(errors);
+    const auto expected = [&](const std::string& text) {
+      return std::string(client.className) == "SDL_app" ? expectedForSdl(text) : expectedFor(text);
+    };
     send("aus Kalvox");
-    EXPECT_EQ(nextRecorded(expectedFor("aus Kalvox").size()), expectedFor("aus Kalvox"));
+    EXPECT_EQ(nextRecorded(expected("aus Kalvox").size()), expected("aus Kalvox"));
     EXPECT_EQ(kalvoxSend("; Gr\xFC\xDF" "e", errors), 0) << readFile(errors);
-    EXPECT_EQ(nextRecorded(expectedFor("; Gr\xFC\xDF" "e").size()), expectedFor("; Gr\xFC\xDF" "e"));
+    EXPECT_EQ(nextRecorded(expected("; Gr\xFC\xDF" "e").size()), expected("; Gr\xFC\xDF" "e"));
     const auto found = findClient(*windows, ClientMatcher::builtIn());
     ASSERT_TRUE(found);
     EXPECT_EQ(describeRule(found->rule), client.rule);
@@ -430,12 +496,12 @@ TEST_F(UnderWine, AHungClientDelaysTheSenderButNeverFreezesIt) {
     EXPECT_LT(took, std::chrono::seconds(4)) << line;
   }
   EXPECT_EQ(nextRecorded(5), (Lines{"key 27", "char 27", "char 97", "char 98", "hanging"}));
-  // The line did not arrive whole: kalvox-send says so instead of reporting success.
+  // The hung client takes nothing more: kalvox-send says so instead of reporting success.
   const std::string errors = dir.file("errors.txt");
   ASSERT_TRUE(mainWindow.comeToFront());
   Process sender(windowsPath(KALVOX_SEND_PATH), {"abc"}, errors);
   EXPECT_EQ(sender.exitCode(30000), 3);
-  EXPECT_NE(readFile(errors).find("nicht vollst"), std::string::npos) << readFile(errors);
+  EXPECT_NE(readFile(errors).find("nichts wurde getippt"), std::string::npos) << readFile(errors);
 }
 
 TEST_F(UnderWine, AClientClosingInTheMiddleOfALineEndsTheLine) {

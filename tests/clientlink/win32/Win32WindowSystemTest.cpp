@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "FakeWin32Api.h"
 #include "PrintableText.h"
@@ -23,6 +27,7 @@ class Win32Layer : public testing::Test {
     api = fake.get();
     api->threadOf = {{7, 2}, {8, 2}, {3, 1}, {5, 4}};
     api->focusPassesTo = {{7, 8}};
+    api->parents = {{8, 7}};
     api->windowsByClass = {{"Ultima Online", 7}};
     api->zOrder = {3, 7};
     windows = std::make_unique<Win32WindowSystem>(std::move(fake), Waits{.frontMs = 400, .keyTakenMs = 500, .characterMs = 300});
@@ -32,6 +37,7 @@ class Win32Layer : public testing::Test {
 };
 
 TEST_F(Win32Layer, TypingAttachesFocusesSendsEveryByteUnsignedToTheFocusAndDetaches) {
+  api->foreground = 7;
   EXPECT_EQ(windows->typeIntoWindow(7, "a\xE4\x80"), Typed::Whole);
   EXPECT_EQ(api->received, (Calls{"char 97", "char 228", "char 128"}));
   EXPECT_EQ(api->callsStartingWith({"attach", "setFocus", "send", "detach"}),
@@ -54,6 +60,7 @@ TEST_F(Win32Layer, EveryCharacterArrivesAsItselfInAnsiAndUnicodeWindowsUnderEith
     SCOPED_TRACE(c.name);
     api->unicodeWindows = c.unicodeWindow ? std::set<Hwnd>{8} : std::set<Hwnd>{};
     api->ansiCodePageIsUtf8 = c.ansiCodePageIsUtf8;
+    api->foreground = 7;
     api->received.clear();
     api->calls.clear();
     EXPECT_EQ(windows->typeIntoWindow(7, line), Typed::Whole);
@@ -68,24 +75,93 @@ TEST_F(Win32Layer, EveryCharacterArrivesAsItselfInAnsiAndUnicodeWindowsUnderEith
 }
 
 TEST_F(Win32Layer, AFailedAttachSendsNothingAndDoesNotDetach) {
+  api->foreground = 7;
   api->attachSucceeds = false;
   EXPECT_EQ(windows->typeIntoWindow(7, "Hallo"), Typed::NoFocus);
   const std::initializer_list<std::string_view> acting = {"attach", "detach", "setFocus", "send"};
   EXPECT_EQ(api->callsStartingWith(acting), (Calls{"attach 1 2 fails"}));
-  // A client that has closed leaves the handle without a thread: the attach fails the same way.
+  // A client that has closed leaves the handle without a thread: nothing to attach to.
   api->attachSucceeds = true;
+  api->foreground = 9;
   api->calls.clear();
   EXPECT_EQ(windows->typeIntoWindow(9, "Hallo"), Typed::NoFocus);
-  EXPECT_EQ(api->callsStartingWith(acting), (Calls{"attach 1 0 fails"}));
+  EXPECT_EQ(api->callsStartingWith(acting), Calls{});
   EXPECT_TRUE(api->received.empty());
 }
 
+// A character handed to a client that is not in front, or whose focus sits in another window,
+// may be taken for something else than typed text; it is not handed over at all.
+TEST_F(Win32Layer, NothingIsTypedUnlessTheClientIsInFrontWithTheFocusWithinIt) {
+  struct Case {
+    const char* name;
+    Hwnd foreground;
+    std::map<Hwnd, Hwnd> focusPassesTo;
+    std::set<int> heldKeys;
+    Typed typed;
+    Calls acting;
+  };
+  const Case cases[] = {
+      {"another program in front", 5, {{7, 8}}, {}, Typed::NoFocus, {}},
+      {"Kalvox's own window in front", 3, {{7, 8}}, {}, Typed::NoFocus, {}},
+      {"the focus goes to another program's window", 7, {{7, 5}}, {}, Typed::NoFocus,
+       {"attach 1 2", "setFocus 7", "detach 1 2"}},
+      {"Ctrl held", 7, {{7, 8}}, {0x11}, Typed::KeysHeld, {}},
+      {"in front, the focus on its child", 7, {{7, 8}}, {}, Typed::Whole,
+       {"attach 1 2", "setFocus 7", "send 8 258 104 1 300", "send 8 258 105 1 300", "detach 1 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    api->foreground = c.foreground;
+    api->focusPassesTo = c.focusPassesTo;
+    api->heldKeys = c.heldKeys;
+    api->received.clear();
+    api->calls.clear();
+    EXPECT_EQ(windows->typeIntoWindow(7, "hi"), c.typed);
+    EXPECT_EQ(api->callsStartingWith({"attach", "detach", "setFocus", "send"}), c.acting);
+    EXPECT_EQ(api->received.size(), c.typed == Typed::Whole ? 2u : 0u);
+  }
+}
+
+// What comes after a character the client did not take as meant is not sent: it would change the
+// line or go to a client that no longer listens.
+TEST_F(Win32Layer, TypingStopsMidwaySayingWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> afterSecond;  // what happens once the client has the second character
+    bool closesAfterSecond;
+    Typed typed;
+  };
+  const Case cases[] = {
+      {"another program comes to the front", [&] { api->foreground = 5; }, false, Typed::Stopped},
+      {"the player presses Alt", [&] { api->heldKeys = {0x12}; }, false, Typed::KeysHeld},
+      {"the client closes", {}, true, Typed::Stopped},  // last: its windows are gone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    windows->beginSend();
+    api->threadOf = {{7, 2}, {8, 2}, {3, 1}, {5, 4}};
+    api->foreground = 7;
+    api->heldKeys.clear();
+    api->received.clear();
+    int characters = 0;
+    api->afterCharacter = [&] {
+      if (++characters == 2 && c.afterSecond) c.afterSecond();
+    };
+    api->messagesHandled = c.closesAfterSecond ? 2 : -1;
+    api->closesWhenItStops = c.closesAfterSecond;
+    EXPECT_EQ(windows->typeIntoWindow(7, "abcdef"), c.typed);
+    EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
+  }
+}
+
 TEST_F(Win32Layer, AWindowOfTheOwnThreadIsTypedIntoWithoutAttaching) {
+  api->foreground = 3;
   EXPECT_EQ(windows->typeIntoWindow(3, "x"), Typed::Whole);
   EXPECT_EQ(api->callsStartingWith({"attach", "setFocus", "send"}), (Calls{"setFocus 3", "send 3 258 120 1 300"}));
 }
 
 TEST_F(Win32Layer, ACharacterNotHandledInTimeEndsTheText) {
+  api->foreground = 7;
   api->messagesHandled = 2;
   EXPECT_EQ(windows->typeIntoWindow(7, "abcdef"), Typed::Hung);
   EXPECT_EQ(api->received, (Calls{"char 97", "char 98"}));
@@ -193,11 +269,16 @@ TEST_F(Win32Layer, AKeyGoesOnlyIntoTheClientInFront) {
       {"the client has closed", 5, 0, true, false, {}},
       {"a client of Kalvox's own thread", 3, 3, true, true, {"sendInput 2"}},
       {"the client's input cannot be attached", 7, 7, false, true, {"sendInput 2"}},
+      {"the client's focus in another program's window", 7, 7, true, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     api->foreground = c.foreground;
     api->attachSucceeds = c.attachSucceeds;
+    // The client's thread gives its focus away, and will not take it back.
+    const bool focusElsewhere = std::string_view(c.name).find("focus") != std::string_view::npos;
+    api->focusPassesTo = {{7, focusElsewhere ? 5 : 8}};
+    api->setFocus(focusElsewhere ? 5 : 8);
     api->calls.clear();
     EXPECT_EQ(windows->tapKey(Key::Escape, c.client), c.taken);
     EXPECT_EQ(api->callsStartingWith({"sendInput"}), c.pressing);
@@ -327,10 +408,15 @@ TEST_F(Win32Layer, ForegroundTitleIsReadIntoABufferOf255) {
 // name, each process asked once; the window in front is described the same way.
 TEST_F(Win32Layer, TheWindowsAreListedInZOrderWithClassTitleAndProgram) {
   api->windowsByClass = {{"SDL_app", 12}, {"Chrome_WidgetWin_1", 13}, {"Ultima Online", 7}};
-  api->titles = {{12, "ClassicUO - 1.1.0.20"}, {13, "ClassicUO - Download"}, {7, std::string(300, 'x')}};
-  api->processOf = {{13, 20}, {14, 20}};
+  api->titles = {{12, "ClassicUO - 1.1.0.20"}, {13, "ClassicUO - Download"}, {7, std::string(300, 'x')},
+                 {15, "ClassicUO"}};
+  api->processOf = {{13, 20}, {14, 20}, {15, 12}};
   api->programs = {{12, "ClassicUO.exe"}, {20, "chrome.exe"}};
-  api->zOrder = {12, 13, 14, 7};
+  // A hidden window of the client's program, first in the z-order, would not come to the front;
+  // a minimised client would.
+  api->zOrder = {15, 12, 13, 14, 7};
+  api->hidden = {15};
+  api->minimised = {7};
   const std::vector<TopLevelWindow> listed = windows->topLevelWindows();
   ASSERT_EQ(listed.size(), 4u);
   const auto fields = [](const TopLevelWindow& w) {
@@ -346,6 +432,115 @@ TEST_F(Win32Layer, TheWindowsAreListedInZOrderWithClassTitleAndProgram) {
   EXPECT_EQ(fields(windows->foregroundWindow()), fields(listed[0]));
   api->foreground = 0;
   EXPECT_EQ(windows->foregroundWindow().handle, 0u);
+}
+
+// A hotkey's Ctrl or Alt still held would make the key a shortcut or a system key (with Alt held,
+// Return comes as WM_SYSKEYDOWN and sends nothing): no key is pressed while one is down.
+TEST_F(Win32Layer, AHeldModifierKeyIsSeenAndNoKeyIsPressedWhileItIsDown) {
+  api->foreground = 7;
+  EXPECT_FALSE(windows->modifiersHeld());
+  for (const int key : {0x10 /*Shift*/, 0x11 /*Ctrl*/, 0x12 /*Alt*/, 0x5B /*left Windows*/, 0x5C /*right Windows*/}) {
+    SCOPED_TRACE(key);
+    api->heldKeys = {key};
+    api->calls.clear();
+    EXPECT_TRUE(windows->modifiersHeld());
+    EXPECT_FALSE(windows->tapKey(Key::Return, 7));
+    EXPECT_EQ(api->callsStartingWith({"sendInput"}), Calls{});
+  }
+  api->heldKeys.clear();
+  EXPECT_TRUE(windows->tapKey(Key::Return, 7));
+}
+
+// The player lets go of the hotkey within the time: the line goes out whole. One who holds it on
+// gets nothing typed, and the line is refused.
+TEST_F(Win32Layer, ASendWaitsForAHeldModifierAndRefusesTheLineWhenItStaysDown) {
+  kalvox::test::ScriptedDialogs dialogs;
+  api->foreground = 3;
+  api->heldKeys = {0x12};
+  api->releasedAt = api->now + 1000;
+  EXPECT_EQ(SendToUO("abc", *windows, dialogs), SendOutcome::Sent);
+  EXPECT_EQ(api->received, (Calls{"key 27", "char 27", "char 97", "char 98", "char 99", "key 13"}));
+
+  api->foreground = 3;
+  api->received.clear();
+  api->calls.clear();
+  api->releasedAt = UINT64_MAX;
+  const SendReport report = SendToUO("abc", *windows, dialogs);
+  EXPECT_EQ(report, SendOutcome::Refused);
+  EXPECT_NE(report.problem.find("gedr\xFC" "ckt"), std::string::npos) << report.problem;
+  EXPECT_TRUE(api->received.empty());
+  EXPECT_EQ(api->callsStartingWith({"sendInput", "front", "attach"}), Calls{});
+}
+
+// A minimised window can be made the foreground window while it stays an icon: the keys would go
+// to a window the player does not see. It is restored first, and is in front only once back.
+TEST_F(Win32Layer, AMinimisedClientIsRestoredBeforeItIsInFront) {
+  api->foreground = 3;
+  api->minimised = {7};
+  EXPECT_EQ(windows->bringToFront(7), Fronting::Fronted);
+  EXPECT_EQ(api->callsStartingWith({"restore", "front"}), (Calls{"restore 7", "front 7"}));
+  EXPECT_TRUE(api->minimised.empty());
+
+  // One that stays an icon is not in front, though Windows calls it the foreground window.
+  kalvox::test::ScriptedDialogs dialogs;
+  api->foreground = 3;
+  api->minimised = {7};
+  api->restoreWorks = false;
+  EXPECT_EQ(windows->bringToFront(7), Fronting::NotFronted);
+  EXPECT_EQ(api->foreground, 7u);
+  api->foreground = 3;
+  api->received.clear();
+  EXPECT_EQ(SendToUO("abc", *windows, dialogs), SendOutcome::Dropped);
+  EXPECT_TRUE(api->received.empty());
+}
+
+// A client started "as administrator" takes nothing from a Kalvox that was not (Windows drops it
+// without a word). Its level is compared with Kalvox's when both can be read; when Windows does
+// not let Kalvox read it, only a message Windows refuses to deliver tells: a guess would stop
+// every line to a client that takes them.
+TEST_F(Win32Layer, AClientOfHigherIntegrityIsBeyondReachAndOnlyThen) {
+  struct Case {
+    const char* name;
+    std::optional<std::uint32_t> own;
+    std::optional<std::uint32_t> client;  // nothing: Windows keeps it from Kalvox
+    bool refusesMessages;
+    bool beyond;
+  };
+  const Case cases[] = {
+      {"both at the medium level", 0x2000, 0x2000, false, false},
+      {"the client as administrator", 0x2000, 0x3000, false, true},
+      {"both as administrator", 0x3000, 0x3000, false, false},
+      {"Kalvox as administrator", 0x3000, 0x2000, false, false},
+      {"a client at the low level", 0x2000, 0x1000, false, false},
+      {"the client's level kept from Kalvox, its messages refused", 0x2000, std::nullopt, true, true},
+      {"the client's level kept from Kalvox, its messages delivered", 0x2000, std::nullopt, false, false},
+      {"Kalvox's own level unknown", std::nullopt, 0x3000, false, false},
+  };
+  api->processOf = {{7, 70}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    api->integrityOf = {{api->ownProcess, c.own}, {70, c.client}};
+    api->refusingMessages = c.refusesMessages ? std::set<Hwnd>{7} : std::set<Hwnd>{};
+    EXPECT_EQ(windows->beyondReach(7), c.beyond);
+  }
+  EXPECT_FALSE(windows->beyondReach(0));
+
+  kalvox::test::ScriptedDialogs dialogs;
+  api->integrityOf = {{70, 0x3000}};
+  api->foreground = 3;
+  api->calls.clear();
+  const SendReport report = SendToUO("abc", *windows, dialogs);
+  EXPECT_EQ(report, SendOutcome::Refused);
+  EXPECT_NE(report.problem.find("Administrator"), std::string::npos) << report.problem;
+  EXPECT_EQ(api->callsStartingWith({"sendInput", "front", "attach"}), Calls{});
+}
+
+TEST_F(Win32Layer, InputIsReadOnceTheClientsThreadHasHandledAMessage) {
+  EXPECT_TRUE(windows->inputRead(7));
+  EXPECT_EQ(api->callsStartingWith({"send"}), (Calls{"send 7 0 0 0 400"}));
+  EXPECT_FALSE(windows->inputRead(9));  // closed: no thread
+  api->messagesHandled = 0;  // hung
+  EXPECT_FALSE(windows->inputRead(7));
 }
 
 }  // namespace

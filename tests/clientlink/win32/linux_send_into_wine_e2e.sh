@@ -62,9 +62,11 @@ sleep_until_quiet() {
 characters() { tr -d '\r' <"$work/$1" | sed -n 's/^char \([0-9]*\)$/\1/p' | xargs -r printf '%02X\n'; }
 # The text's Windows-1252 bytes the same way.
 hex_bytes() { printf '%s' "$1" | iconv -f UTF-8 -t WINDOWS-1252 | od -An -v -tx1 | tr -s ' ' '\n' | sed '/^$/d' | tr a-f A-F; }
-# What arrives for one line: Escape (the key, then the Escape character typed as that key), the
-# text and Return, each key with its character.
-expected_line() { { printf '1B\n1B\n'; hex_bytes "$1"; printf '0D\n'; }; }
+# What arrives for one line: Escape (the key, then, for the classic client, the Escape character
+# typed as that key), the text and Return, each key with its character.
+expected_line() {  # expected_line TEXT ESCAPES
+  { printf '1B\n%.0s' $(seq "$2"); hex_bytes "$1"; printf '0D\n'; }
+}
 
 # Sends a line and waits until its Return has arrived; prints what arrived for it.
 send_line() {  # send_line RECORD TEXT
@@ -92,7 +94,7 @@ status=0
 
 # --- Each client: found by the rule of its kind, then a line of the layout's characters exact,
 # and the whole set with only the layout's characters arriving. ---
-check_client() {  # check_client PROGRAM CLASS TITLE RULE
+check_client() {  # check_client PROGRAM CLASS TITLE RULE ESCAPES
   local program=$1 record=${1%.exe}.txt
   start "$program" "$record" "$2" "$3"
   "$send" --which >"$work/which.txt" 2>&1 || fail "--which found no $program: $(cat "$work/which.txt")"
@@ -101,12 +103,12 @@ check_client() {  # check_client PROGRAM CLASS TITLE RULE
   local ascii got line
   ascii=$(for byte in $(seq 32 126); do printf "\\x$(printf %02x "$byte")"; done)
   got=$(send_line "$record" "$ascii")
-  [ "$got" = "$(expected_line "$ascii")" ] ||
+  [ "$got" = "$(expected_line "$ascii" "$5")" ] ||
     fail "$program: the printable ASCII line arrived as $(tr '\n' ' ' <<<"$got")"
   while IFS= read -r line; do
     [ -n "$line" ] || continue
     got=$(send_line "$record" "$line")
-    [ "$got" = "$(expected_line "$line")" ] || fail "$program: \"$line\" arrived as $(tr '\n' ' ' <<<"$got")"
+    [ "$got" = "$(expected_line "$line" "$5")" ] || fail "$program: \"$line\" arrived as $(tr '\n' ' ' <<<"$got")"
   done <<<"$upper_lines"
 
   # Seven characters missing from the map: more than Wine knows spare keys for. The line is
@@ -121,9 +123,24 @@ check_client() {  # check_client PROGRAM CLASS TITLE RULE
   echo "$program: every printable Windows-1252 character arrived"
 }
 check_client client.exe "Ultima Online" "Ultima Online - Held (Shard)" \
-  "Fensterklasse „client.exe“ und Titel mit „Ultima Online“"
+  "Fensterklasse „client.exe“ und Titel mit „Ultima Online“" 2
+# --- The hotkey's Ctrl still held down: the line is refused with nothing typed, not typed as
+# shortcuts into the client. ---
+record=client.txt
+before=$(characters "$record" | wc -l)
+status=0
+xdotool keydown ctrl
+"$send" "abc" 2>"$work/held.txt" || status=$?
+xdotool keyup ctrl
+[ "$status" = 3 ] || fail "with Ctrl held: status $status: $(cat "$work/held.txt")"
+grep -q "blieb gedr" "$work/held.txt" || fail "with Ctrl held it said: $(cat "$work/held.txt")"
+sleep_until_quiet "$record"
+got=$(characters "$record" | tail -n +$((before + 1)))
+[ -z "$got" ] || fail "with Ctrl held the client got $(tr '\n' ' ' <<<"$got")"
+echo "with Ctrl held nothing was typed"
+
 check_client ClassicUO.exe SDL_app "Held - ClassicUO - 1.1.0.2" \
-  "Fensterklasse „ClassicUO.exe“ und Titel mit „ClassicUO“"
+  "Fensterklasse „ClassicUO.exe“ und Titel mit „ClassicUO“" 1
 
 # The look-alike got nothing all along.
 [ "$(tr -d '\r' <"$work/firefox.txt")" = ready ] || fail "the look-alike got keys: $(tr -d '\r' <"$work/firefox.txt" | tr '\n' ' ')"

@@ -31,7 +31,13 @@ struct Identity {
   const char* windowClass;
   const char* rule;  // how kalvox-send --which names it (UTF-8); "" for a look-alike
   bool keepsMainWindow;
+  bool sdl = false;  // an SDL client, which gets the Escape key without the Escape character
 };
+
+// What the client receives for one line sent.
+std::string sentTo(const Identity& client, const std::string& text) {
+  return client.sdl ? "\x1b" + text + "\r" : sentLine(text);
+}
 
 const Identity kClients[] = {
     {"classic client", Toolkit::Xlib, "", {"--class", "Ultima Online", "--title", "Ultima Online - Held"},
@@ -39,14 +45,14 @@ const Identity kClients[] = {
     {"Orion", Toolkit::Xlib, "OrionUO", {"--class", "Orion UO Client", "--title", "Ultima Online - Held"},
      "Orion UO Client", "Fensterklasse „Orion UO Client“", true},
     {"ClassicUO on Linux", Toolkit::Sdl2, "ClassicUO.bin.x86_64", {"--program-class", "--title", "ClassicUO - 1.1.0.20"},
-     "ClassicUO.bin.x86_64", "Programm „ClassicUO.bin.x86_64“ und Titel mit „ClassicUO“", true},
+     "ClassicUO.bin.x86_64", "Programm „ClassicUO.bin.x86_64“ und Titel mit „ClassicUO“", true, true},
     {"ClassicUO with a class of its own", Toolkit::Sdl2, "ClassicUO.bin.x86_64",
      {"--class", "meinshard", "--title", "[Razor] Held - ClassicUO - 1.1.0.20"}, "meinshard",
-     "Programm „ClassicUO.bin.x86_64“ und Titel mit „ClassicUO“", true},
+     "Programm „ClassicUO.bin.x86_64“ und Titel mit „ClassicUO“", true, true},
     {"TazUO on Linux", Toolkit::Xlib, "TazUO", {"--class", "TazUO", "--title", "[TazUO - 3.2.0]"}, "TazUO",
-     "Programm „TazUO“ und Titel mit „TazUO“", true},
+     "Programm „TazUO“ und Titel mit „TazUO“", true, true},
     {"ClassicUO under Wine", Toolkit::Xlib, "", {"--class", "classicuo.exe", "--title", "Held - ClassicUO - 1.1.0.20"},
-     "classicuo.exe", "Fensterklasse „ClassicUO.exe“ und Titel mit „ClassicUO“", true},
+     "classicuo.exe", "Fensterklasse „ClassicUO.exe“ und Titel mit „ClassicUO“", true, true},
     {"classic client under Wine", Toolkit::Xlib, "", {"--class", "client.exe", "--title", "Ultima Online - Held"},
      "client.exe", "Fensterklasse „client.exe“ und Titel mit „Ultima Online“", true},
     {"the player's own client", Toolkit::Xlib, "MeinShard", {"--class", "MeinShardFenster", "--title", "Mein Shard"},
@@ -149,7 +155,7 @@ TEST_P(ClientIdentityEndToEnd, EachClientGetsTheLineAndKeepsTheWindowWhileNoLook
     EXPECT_EQ(SendToUO("aus Kalvox", windows, dialogs, rules.matcher()), SendOutcome::Sent);
     run = kalvoxSend(win1252ToUtf8(cp1252("! Grüße")));
     EXPECT_EQ(run.status, 0) << run.output;
-    const std::string expected = sentLine("aus Kalvox") + sentLine(cp1252("! Grüße"));
+    const std::string expected = sentTo(client, "aus Kalvox") + sentTo(client, cp1252("! Grüße"));
     standIn->waitForReceived(expected.size(), 20s);
     EXPECT_EQ(standIn->received(), expected);
     EXPECT_EQ(watchKeeps(client.windowClass, rules.matcher()), client.keepsMainWindow);

@@ -180,49 +180,81 @@ TEST_P(TypingEndToEnd, CapsLockAndTheActiveLayoutGroupAreMinded) {
   EXPECT_EQ(after.locked_group, 1);
 }
 
-// Passes every call on, and tells when the first key of a send is being pressed and when that
-// press returned.
-class KeyPressWatch : public ForwardingWindowSystem {
+// Keys of the hotkey that started the sending, held down through XTest on the test's own
+// connection, as the player holds them; let go at the latest at the end of the scope.
+class HeldKeys {
  public:
-  explicit KeyPressWatch(WindowSystem& windows) : ForwardingWindowSystem(windows) {}
-  std::atomic<bool> pressing = false;
-  std::chrono::steady_clock::time_point firstPressBegun{}, firstPressDone{};
+  HeldKeys(Display* display, const std::vector<KeySym>& keysyms) : display_(display) {
+    for (const KeySym keysym : keysyms) keycodes_.push_back(XKeysymToKeycode(display_, keysym));
+    for (const KeyCode keycode : keycodes_) XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+    XSync(display_, False);
+  }
+  ~HeldKeys() { release(); }
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
 
-  bool tapKey(Key key, WindowHandle client) override {
-    const bool first = !pressing.exchange(true);
-    if (first) firstPressBegun = std::chrono::steady_clock::now();
-    const bool taken = ForwardingWindowSystem::tapKey(key, client);
-    if (first) firstPressDone = std::chrono::steady_clock::now();
-    return taken;
+  void release() {
+    for (const KeyCode keycode : keycodes_) XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+    XSync(display_, False);
+    keycodes_.clear();
+  }
+
+ private:
+  Display* display_;
+  std::vector<KeyCode> keycodes_;
+};
+
+// Passes every call on, and tells when the sender first found a modifier key held.
+class ModifierWatch : public ForwardingWindowSystem {
+ public:
+  explicit ModifierWatch(WindowSystem& windows) : ForwardingWindowSystem(windows) {}
+  std::atomic<bool> sawHeld = false;
+
+  bool modifiersHeld() override {
+    const bool held = ForwardingWindowSystem::modifiersHeld();
+    if (held) sawHeld = true;
+    return held;
   }
 };
 
-TEST_P(TypingEndToEnd, AHotkeyStillHeldDownIsWaitedFor) {
+TEST_P(TypingEndToEnd, AHotkeyLetGoWithinTheLimitIsWaitedFor) {
   const auto client = startClient("client.log");
-  // The user still holds Shift and Control of the hotkey that started the sending, and lets go
-  // a moment after the sender has begun to press its keys.
-  Display* display = server.display();
-  const std::vector<KeyCode> held{XKeysymToKeycode(display, XK_Shift_L), XKeysymToKeycode(display, XK_Control_L)};
-  for (KeyCode key : held) XTestFakeKeyEvent(display, key, True, CurrentTime);
-  XSync(display, False);
-  KeyPressWatch watch(windows);
-  std::thread sender([&] { SendToUO("abc xyz", watch, dialogs); });
-  const bool started = waitFor([&] { return watch.pressing.load(); }, 20s);
-  std::this_thread::sleep_for(200ms);  // the user's moment, not a wait for the sender
-  // Taken before the keys go up: a sender that waited sees them up only after this, however the
-  // two threads are scheduled. Taken after, it would race the sender's next look at the keyboard.
-  const auto releasing = std::chrono::steady_clock::now();
-  for (KeyCode key : held) XTestFakeKeyEvent(display, key, False, CurrentTime);
-  XSync(display, False);
+  HeldKeys hotkey(server.display(), {XK_Shift_L, XK_Control_L});
+  ModifierWatch watch(windows);
+  std::optional<SendOutcome> outcome;
+  std::thread sender([&] { outcome = SendToUO("abc xyz", watch, dialogs).outcome; });
+  const bool waited = waitFor([&] { return watch.sawHeld.load(); }, 20s);
+  hotkey.release();
   sender.join();
-  ASSERT_TRUE(started);
-  const auto ms = [](auto duration) { return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count(); };
-  EXPECT_GT(watch.firstPressDone, releasing)
-      << "the Escape key went out with the hotkey still held: the press took "
-      << ms(watch.firstPressDone - watch.firstPressBegun) << " ms, the keys went up "
-      << ms(releasing - watch.firstPressBegun) << " ms after it began";
+  ASSERT_TRUE(waited) << "the sender never looked at the keys";
+  EXPECT_EQ(outcome, SendOutcome::Sent);
   client->waitForReceived(sentLine("abc xyz").size(), 10s);
   EXPECT_EQ(client->received(), sentLine("abc xyz"));
+}
+
+// With Ctrl held, "h" would be Ctrl+H, which erases. Whoever asks, nothing is typed while a
+// modifier key is down, and a send refuses the line, saying why.
+TEST_P(TypingEndToEnd, AHotkeyHeldOnRefusesTheLineWithNothingTyped) {
+  const auto client = startClient("client.log");
+  const WindowHandle window = windows.findWindowByClass("Ultima Online");
+  {
+    const HeldKeys ctrl(server.display(), {XK_Control_L});
+    EXPECT_TRUE(windows.modifiersHeld());
+    ASSERT_NE(windows.bringToFront(window), Fronting::NotFronted);
+    EXPECT_EQ(windows.typeIntoWindow(window, "hallo"), Typed::KeysHeld);
+    EXPECT_FALSE(windows.tapKey(Key::Return, window));
+    const SendReport report = SendToUO("hallo", windows, dialogs);
+    EXPECT_EQ(report, SendOutcome::Refused);
+    ChildProcess send({KALVOX_SEND, "hallo"}, {server.environment()}, temp.file("send.out"));
+    EXPECT_EQ(send.waitForExit(30s), 3);
+    EXPECT_NE(readBytes(temp.file("send.out")).find("blieb gedrückt"), std::string::npos)
+        << readBytes(temp.file("send.out"));
+  }
+  EXPECT_FALSE(windows.modifiersHeld());
+  // Keys arrive in order: anything typed before would stand ahead of this line.
+  EXPECT_EQ(SendToUO("danach", windows, dialogs), SendOutcome::Sent);
+  client->waitForReceived(sentLine("danach").size(), 10s);
+  EXPECT_EQ(client->received(), sentLine("danach")) << visible(client->received());
 }
 
 TEST_P(TypingEndToEnd, RandomLinesArriveWithNothingWrongDroppedOrReordered) {
@@ -273,9 +305,10 @@ TEST_P(TypingEndToEnd, WithoutAClientTheNoticeIsShownAndNothingIsTyped) {
   EXPECT_FALSE(editor->received().empty());
 }
 
-// A keyboard map with no keycode left free cannot take a character it lacks: the line is not
-// whole, so it is dropped with Escape rather than sent without that character.
-TEST_P(TypingEndToEnd, ALineWithACharacterNoKeyCanTakeIsDroppedNotSentWithout) {
+// A keyboard map with no keycode left free cannot take a character it lacks. Typed without it,
+// the line would say something else: nothing of it is typed, and the send empties the chat line
+// with Escape rather than sending it.
+TEST_P(TypingEndToEnd, ALineWithACharacterNoKeyCanTakeIsNotTypedAtAll) {
   auto client = startClient("client.log");
   Display* display = server.display();
   int minKeycode = 0, maxKeycode = 0;
@@ -291,17 +324,14 @@ TEST_P(TypingEndToEnd, ALineWithACharacterNoKeyCanTakeIsDroppedNotSentWithout) {
   }
   XSync(display, False);
 
-  EXPECT_EQ(SendToUO("Caf\xe9", windows, dialogs), SendOutcome::Dropped);
-  // The Escape key, the Escape character, what could be typed, and Escape in place of Return.
-  EXPECT_TRUE(waitFor([&] { return client->received() == "\x1b\x1b" "Caf\x1b"; }, 10s))
-      << visible(client->received());
-  // A byte the code page leaves undefined, or a control byte, has no key anywhere.
-  std::string expected = client->received();
-  for (const std::string line : {"ab\x81" "c", "ab\x01" "c"}) {
-    EXPECT_EQ(SendToUO(line, windows, dialogs), SendOutcome::Dropped) << visible(line);
-    expected += "\x1b\x1b" "abc\x1b";
-    EXPECT_TRUE(waitFor([&] { return client->received() == expected; }, 10s)) << visible(client->received());
-  }
+  const WindowHandle window = windows.findWindowByClass("Ultima Online");
+  ASSERT_NE(windows.bringToFront(window), Fronting::NotFronted);
+  EXPECT_EQ(windows.typeIntoWindow(window, "Caf\xe9"), Typed::NoKey);
+  // A byte the code page leaves undefined has no key anywhere.
+  EXPECT_EQ(windows.typeIntoWindow(window, "ab\x81" "c"), Typed::NoKey);
+  EXPECT_EQ(SendToUO("Caf\xe9", windows, dialogs), SendOutcome::Stopped);
+  // The Escape key, the Escape character, and Escape in place of the line and its Return.
+  EXPECT_TRUE(waitFor([&] { return client->received() == "\x1b\x1b\x1b"; }, 10s)) << visible(client->received());
 }
 
 TEST_P(TypingEndToEnd, KalvoxSendTypesItsArgumentAndGivesTheKeyboardMapBack) {
@@ -326,7 +356,8 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
     std::string says;
   };
   const std::vector<std::string> unusedDisplay = {"DISPLAY=:" + std::to_string(99000 + getpid() % 900)};
-  const std::string longLine(10000, 'x');  // the client has lost the focus long before its end
+  std::string longLine;  // the client has lost the focus long before its end
+  while (longLine.size() < 10000) longLine += "xxxxxxx ";
   std::vector<Case> cases = {
       {"no argument", {}, {}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
       {"two arguments", {}, {"Hallo", "Welt"}, server.environment(), 2, "Aufruf: kalvox-send TEXT"},
@@ -340,7 +371,7 @@ TEST_P(TypingEndToEnd, KalvoxSendSaysWhyItSentNothingOrDroppedTheLine) {
   // focus-stealing prevention may not let it, so this row runs on the plain X servers.
   if (GetParam().session == Session::Xvfb || GetParam().session == Session::XvfbOpenbox) {
     cases.push_back({"the client loses the focus midway", {"--lose-focus-after", "5"}, {longLine},
-                     server.environment(), 3, "nicht vollständig"});
+                     server.environment(), 3, "nicht ganz an"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
