@@ -170,6 +170,12 @@ MessageSpec noClientNotice(bool waylandSession) {
   return {"Info", text, MessageButtons::Ok, MessageIcon::Information, true};
 }
 
+ChatAfterEnterLookup chatAfterEnterFrom(ClientChatSettings& settings, std::optional<bool> playerSetting) {
+  return [&settings, playerSetting](const ClientMatch& found) {
+    return settings.chatAfterEnter(found.rule.kind, found.window, playerSetting).on;
+  };
+}
+
 std::optional<ClientMatch> findClient(WindowSystem& windows, const ClientMatcher& matcher) {
   return matcher.find(windows.topLevelWindows());
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "ChatAfterEnter.h"
 #include "ClientMatcher.h"
 #include "Dialogs.h"
 #include "WindowSystem.h"
@@ -51,6 +52,10 @@ std::optional<ClientMatch> findClient(WindowSystem& windows, const ClientMatcher
 
 // Whether the client found has its option "activate chat after Enter" on.
 using ChatAfterEnterLookup = std::function<bool(const ClientMatch&)>;
+
+// The lookup that reads the option from the client's own files, and where they say nothing Kalvox
+// can read, takes the player's setting from Spielfenster.txt.
+ChatAfterEnterLookup chatAfterEnterFrom(ClientChatSettings& settings, std::optional<bool> playerSetting);
 
 // Looks up the client (one listing of the windows, which the matcher picks from) and sends the
 // line as that client takes it. Nothing is typed while a modifier key is held (it is waited for,

@@ -150,9 +150,7 @@ void MainWindowLogic::send(std::string text) {
   refreshClientRules();
   const std::optional<bool> player = clientRules_ ? clientRules_->chatAfterEnter() : std::nullopt;
   const SendReport report =
-      SendToUO(std::move(text), windowSystem_, dialogs_, clientMatcher(), [&](const ClientMatch& found) {
-        return chatSettings_.chatAfterEnter(found.rule.kind, found.window, player).on;
-      });
+      SendToUO(std::move(text), windowSystem_, dialogs_, clientMatcher(), chatAfterEnterFrom(chatSettings_, player));
   window_.showSendProblem(report.brief);
 }
 

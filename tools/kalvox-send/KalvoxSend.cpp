@@ -193,9 +193,7 @@ int main(int argc, char** argv) {
     const std::optional<bool> player = rules.chatAfterEnter();
     if (askingWhich) return which(*windows, rules.matcher(), chat, player);
     StderrDialogs dialogs;
-    const SendReport report = SendToUO(*text, *windows, dialogs, rules.matcher(), [&](const ClientMatch& found) {
-      return chat.chatAfterEnter(found.rule.kind, found.window, player).on;
-    });
+    const SendReport report = SendToUO(*text, *windows, dialogs, rules.matcher(), chatAfterEnterFrom(chat, player));
     switch (report.outcome) {
       case SendOutcome::Sent:
         return kSent;

@@ -126,7 +126,7 @@ std::uint32_t SystemWin32Api::processId(Hwnd window) {
   return process;
 }
 
-std::string SystemWin32Api::programFileName(std::uint32_t processId) {
+std::string SystemWin32Api::programPath(std::uint32_t processId) {
   HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
   if (process == nullptr) return {};
   wchar_t path[MAX_PATH * 4];
@@ -134,8 +134,7 @@ std::string SystemWin32Api::programFileName(std::uint32_t processId) {
   const bool named = ::QueryFullProcessImageNameW(process, 0, path, &length) != 0;
   ::CloseHandle(process);
   if (!named) return {};
-  std::wstring_view name(path, length);
-  name = name.substr(name.find_last_of(L"\\/") + 1);  // npos + 1 is 0: no folder
+  const std::wstring_view name(path, length);
   std::string bytes;
   for (const wchar_t character : name) {
     const auto byte = unicodeToWin1252(static_cast<char32_t>(character));

@@ -35,7 +35,7 @@ class SystemWin32Api final : public Win32Api {
   std::vector<Hwnd> topLevelWindows() override;
   std::string className(Hwnd window) override;
   std::uint32_t processId(Hwnd window) override;
-  std::string programFileName(std::uint32_t processId) override;
+  std::string programPath(std::uint32_t processId) override;
   std::uint32_t currentProcessId() override;
   std::optional<std::uint32_t> integrityLevel(std::uint32_t processId) override;
   bool messagesBlocked(Hwnd window, std::uint32_t timeoutMs) override;

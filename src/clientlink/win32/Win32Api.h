@@ -88,9 +88,9 @@ class Win32Api {
   virtual std::string className(Hwnd window) = 0;
   // GetWindowThreadProcessId's process id; 0 for no window.
   virtual std::uint32_t processId(Hwnd window) = 0;
-  // The file name of the process's program (QueryFullProcessImageNameW) without its folder, in
-  // Windows-1252 ("?" for a character it lacks); empty when the process cannot be asked.
-  virtual std::string programFileName(std::uint32_t processId) = 0;
+  // The whole path of the process's program (QueryFullProcessImageNameW), in Windows-1252 ("?"
+  // for a character it lacks); empty when the process cannot be asked.
+  virtual std::string programPath(std::uint32_t processId) = 0;
   // GetCurrentProcessId.
   virtual std::uint32_t currentProcessId() = 0;
   // The process's integrity level, the RID of its token's mandatory label (0x2000 medium, 0x3000

@@ -240,8 +240,10 @@ std::string Win32WindowSystem::foregroundTitle() { return titleOf(api_->getForeg
 TopLevelWindow Win32WindowSystem::describe(Hwnd window, std::map<std::uint32_t, std::string>& programs) {
   const std::uint32_t process = api_->processId(window);
   auto program = programs.find(process);
-  if (program == programs.end()) program = programs.emplace(process, process ? api_->programFileName(process) : "").first;
-  return {window, api_->className(window), "", titleOf(window), program->second};
+  if (program == programs.end()) program = programs.emplace(process, process ? api_->programPath(process) : "").first;
+  const std::string& path = program->second;
+  const std::string fileName = path.substr(path.find_last_of("\\/") + 1);  // npos + 1 is 0: no folder
+  return {window, api_->className(window), "", titleOf(window), fileName, path};
 }
 
 std::vector<TopLevelWindow> Win32WindowSystem::topLevelWindows() {

@@ -192,13 +192,19 @@ class ChatModesUnderWine : public testing::TestWithParam<ClientSetup> {
     return did;
   }
 
+  // Sends the line as Kalvox does: into the client found, with its chat setting read from the
+  // profile beside it.
+  SendReport send(const std::string& text) {
+    return SendToUO(text, *windows, dialogs, ClientMatcher::builtIn(), chatAfterEnterFrom(chatSettings, std::nullopt));
+  }
+
   // Sends the lines one after the other, each checked for what the client said for it, and for
   // nothing dropped, no macro fired and nothing left in the chat line.
   void expectSaid(const std::vector<Line>& lines) {
     for (const Line& l : lines) {
       SCOPED_TRACE(l.text);
       ASSERT_TRUE(mainWindow.comeToFront());
-      EXPECT_EQ(SendToUO(l.text, *windows, dialogs), SendOutcome::Sent);
+      EXPECT_EQ(send(l.text), SendOutcome::Sent);
       const Lines did = settled();
       EXPECT_EQ(saidLines(did), l.said) << "the client did:\n" << shownLog(did);
       EXPECT_TRUE(lostLines(did).empty()) << "lost:\n" << shownLog(lostLines(did));
@@ -213,6 +219,7 @@ class ChatModesUnderWine : public testing::TestWithParam<ClientSetup> {
   MainWindow mainWindow;
   std::unique_ptr<WindowSystem> windows = makePlatformWindowSystem();
   test::ScriptedDialogs dialogs;
+  ClientChatSettings chatSettings;
 };
 
 TEST_P(ChatModesUnderWine, EachLineGoesOutInItsModeWithItsWholeText) {
@@ -242,7 +249,7 @@ TEST_P(ChatLineUnderWine, ALongLineGoesOutWholeInPartsAndADraftGetsTheLineAppend
     story += (word > 1 ? " Satz" : "Satz") + std::to_string(word);
   }
   ASSERT_TRUE(mainWindow.comeToFront());
-  EXPECT_EQ(SendToUO(": " + story, *windows, dialogs), SendOutcome::Sent);
+  EXPECT_EQ(send(": " + story), SendOutcome::Sent);
   expectWholeInParts(settled(), "emote", story);
   // Nothing of it waits in the chat line for the next line.
   expectSaid({chatLine("", "speech", "danach")});

@@ -186,7 +186,7 @@ class FakeWin32Api : public Win32Api {
     const auto found = processOf.find(window);
     return found == processOf.end() ? static_cast<std::uint32_t>(window) : found->second;
   }
-  std::string programFileName(std::uint32_t processId) override {
+  std::string programPath(std::uint32_t processId) override {
     log("program " + std::to_string(processId));
     return programs[processId];
   }

@@ -405,13 +405,14 @@ TEST_F(Win32Layer, ForegroundTitleIsReadIntoABufferOf255) {
 }
 
 // The matcher gets each window's class, its title as the watch reads it and its program's file
-// name, each process asked once; the window in front is described the same way.
+// name, with the whole path beside it for the client's own files, each process asked once; the
+// window in front is described the same way.
 TEST_F(Win32Layer, TheWindowsAreListedInZOrderWithClassTitleAndProgram) {
   api->windowsByClass = {{"SDL_app", 12}, {"Chrome_WidgetWin_1", 13}, {"Ultima Online", 7}};
   api->titles = {{12, "ClassicUO - 1.1.0.20"}, {13, "ClassicUO - Download"}, {7, std::string(300, 'x')},
                  {15, "ClassicUO"}};
   api->processOf = {{13, 20}, {14, 20}, {15, 12}};
-  api->programs = {{12, "ClassicUO.exe"}, {20, "chrome.exe"}};
+  api->programs = {{12, "C:\\Spiele\\ClassicUO\\ClassicUO.exe"}, {20, "chrome.exe"}};
   // A hidden window of the client's program, first in the z-order, would not come to the front;
   // a minimised client would.
   api->zOrder = {15, 12, 13, 14, 7};
@@ -423,6 +424,7 @@ TEST_F(Win32Layer, TheWindowsAreListedInZOrderWithClassTitleAndProgram) {
     return Calls{std::to_string(w.handle), w.className, w.title, w.program};
   };
   EXPECT_EQ(fields(listed[0]), (Calls{"12", "SDL_app", "ClassicUO - 1.1.0.20", "ClassicUO.exe"}));
+  EXPECT_EQ(listed[0].programPath, "C:\\Spiele\\ClassicUO\\ClassicUO.exe");
   EXPECT_EQ(fields(listed[1]), (Calls{"13", "Chrome_WidgetWin_1", "ClassicUO - Download", "chrome.exe"}));
   EXPECT_EQ(fields(listed[2]), (Calls{"14", "", "", "chrome.exe"}));
   EXPECT_EQ(fields(listed[3]), (Calls{"7", "Ultima Online", std::string(254, 'x'), ""}));
