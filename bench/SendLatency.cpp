@@ -6,6 +6,14 @@
 //
 // Prints one line per build:
 //   send <label> cpu_ms=<median> cpu_min_ms=<least> wall_ms=<median> exact=<lines that arrived whole>/<runs>
+//
+//   kalvox-send-latency --classicuo [--runs R] PATH
+//
+// The same into a stand-in that takes text as ClassicUO does (60 frames a second), a plain line
+// and the same line as an emote taking turns, and prints what the chat mode's prefix costs:
+//   chat plain wall_ms=<median> exact=<n>/<runs>
+//   chat emote wall_ms=<median> exact=<n>/<runs>
+// wall_ms is the figure here: the emote waits for the client to switch its mode.
 // cpu_ms is the processor time of the kalvox-send process (user + system, from wait4); the
 // machine is shared, so that is the figure to compare (the least of the runs is the one least
 // disturbed by other work). wall_ms includes the X server's and the
@@ -72,21 +80,74 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// One line into the ClassicUO stand-in; exact when it said the line in its mode.
+Run sendToClassicUO(VirtualXServer& server, const std::string& program, const std::string& dataHome,
+                    const StandIn& client, const std::string& line, const std::string& said, std::size_t& saidBefore) {
+  const auto start = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("DISPLAY", server.name().c_str(), 1);
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    execl(program.c_str(), program.c_str(), line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  Run run;
+  run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  run.exact = WIFEXITED(status) && WEXITSTATUS(status) == 0 && client.waitForLine(said, saidBefore + 1, 5s);
+  if (run.exact) ++saidBefore;
+  return run;
+}
+
+int chatModeCost(const std::string& program, int runs) {
+  VirtualXServer server(kalvox::test::Session::XvfbOpenbox);
+  kalvox::test::TempDir temp;
+  const std::string copy = kalvox::test::classicUoFolder(temp.path() + "ClassicUO/", false);
+  StandIn client(server, temp.file("standin.log"),
+                 {"--chat", "classicuo", "--fps", "60", "--class", "ClassicUO.bin.x86_64", "--title",
+                  "Held - ClassicUO - 1.1.0.20"},
+                 kalvox::test::Toolkit::Xlib, copy);
+  const std::string plain = "Sei gegruesst, Wanderer";
+  std::size_t plainSaid = 0, emoteSaid = 0;
+  std::vector<Run> plainRuns, emoteRuns;
+  for (int round = 0; round < runs; ++round) {
+    plainRuns.push_back(sendToClassicUO(server, program, temp.file("data"), client, plain, "said speech " + plain, plainSaid));
+    emoteRuns.push_back(
+        sendToClassicUO(server, program, temp.file("data"), client, ": " + plain, "said emote " + plain, emoteSaid));
+  }
+  for (const auto& [name, results] : {std::pair{"plain", &plainRuns}, std::pair{"emote", &emoteRuns}}) {
+    std::vector<double> wall;
+    int exact = 0;
+    for (const Run& run : *results) {
+      wall.push_back(run.wallMs);
+      exact += run.exact;
+    }
+    std::printf("chat %s wall_ms=%.2f exact=%d/%d\n", name, median(wall), exact, runs);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int windowCount = 60, runs = 30;
+  bool classicUO = false;
   std::vector<std::pair<std::string, std::string>> builds;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--windows" && i + 1 < argc) windowCount = std::stoi(argv[++i]);
     else if (arg == "--runs" && i + 1 < argc) runs = std::stoi(argv[++i]);
+    else if (arg == "--classicuo") classicUO = true;
     else if (arg.find('=') != std::string::npos) builds.emplace_back(arg.substr(0, arg.find('=')), arg.substr(arg.find('=') + 1));
   }
   if (builds.empty()) {
-    std::fprintf(stderr, "usage: kalvox-send-latency [--windows N] [--runs R] LABEL=PATH [LABEL=PATH...]\n");
+    std::fprintf(stderr, "usage: kalvox-send-latency [--windows N] [--runs R] LABEL=PATH [LABEL=PATH...]\n"
+                         "       kalvox-send-latency --classicuo [--runs R] LABEL=PATH\n");
     return 2;
   }
+  if (classicUO) return chatModeCost(builds.front().second, runs);
   VirtualXServer server(kalvox::test::Session::XvfbOpenbox);
   kalvox::test::TempDir temp;
   kalvox::bench::openManyWindows(server.display(), windowCount);
