@@ -50,14 +50,14 @@ struct Run {
   bool exact = false;
 };
 
-Run sendOnce(VirtualXServer& server, const std::string& program, const std::string& dataHome, const StandIn& client) {
-  const std::size_t before = client.received().size();
+// Runs kalvox-send with the line to its end; its times, and whether it ended with status 0.
+Run runSend(VirtualXServer& server, const std::string& program, const std::string& dataHome, const std::string& line) {
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
     setenv("DISPLAY", server.name().c_str(), 1);
     setenv("XDG_DATA_HOME", dataHome.c_str(), 1);  // no rule file of the player
-    execl(program.c_str(), program.c_str(), kLine, static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), line.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -67,11 +67,17 @@ Run sendOnce(VirtualXServer& server, const std::string& program, const std::stri
   run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  run.exact = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+Run sendOnce(VirtualXServer& server, const std::string& program, const std::string& dataHome, const StandIn& client) {
+  const std::size_t before = client.received().size();
+  Run run = runSend(server, program, dataHome, kLine);
   const std::string expected = kalvox::test::sentLine(kLine);
   client.waitForReceived(before + expected.size(), 5s);
   const std::string received = client.received();
-  run.exact = WIFEXITED(status) && WEXITSTATUS(status) == 0 && received.size() >= before &&
-              received.substr(before) == expected;
+  run.exact = run.exact && received.size() >= before && received.substr(before) == expected;
   return run;
 }
 
@@ -83,20 +89,8 @@ double median(std::vector<double> values) {
 // One line into the ClassicUO stand-in; exact when it said the line in its mode.
 Run sendToClassicUO(VirtualXServer& server, const std::string& program, const std::string& dataHome,
                     const StandIn& client, const std::string& line, const std::string& said, std::size_t& saidBefore) {
-  const auto start = Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    setenv("DISPLAY", server.name().c_str(), 1);
-    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    execl(program.c_str(), program.c_str(), line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  Run run;
-  run.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  run.exact = WIFEXITED(status) && WEXITSTATUS(status) == 0 && client.waitForLine(said, saidBefore + 1, 5s);
+  Run run = runSend(server, program, dataHome, line);
+  run.exact = run.exact && client.waitForLine(said, saidBefore + 1, 5s);
   if (run.exact) ++saidBefore;
   return run;
 }

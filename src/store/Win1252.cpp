@@ -85,7 +85,11 @@ std::string win1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> utf8ToWin1252(std::string_view utf8) {
+namespace {
+
+// The UTF-8 text as Windows-1252, a character the code page lacks as the stand-in given, or
+// nothing for such a character without one; nothing for text that is no UTF-8.
+std::optional<std::string> toWin1252(std::string_view utf8, std::optional<char> standIn) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t pos = 0;
@@ -93,24 +97,17 @@ std::optional<std::string> utf8ToWin1252(std::string_view utf8) {
     const auto ch = nextUtf8(utf8, pos);
     if (!ch) return std::nullopt;
     const auto byte = unicodeToWin1252(*ch);
-    if (!byte) return std::nullopt;
-    out += static_cast<char>(*byte);
+    if (!byte && !standIn) return std::nullopt;
+    out += byte ? static_cast<char>(*byte) : *standIn;
   }
   return out;
 }
 
-std::optional<std::string> utf8ToWin1252Lossy(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto ch = nextUtf8(utf8, pos);
-    if (!ch) return std::nullopt;
-    const auto byte = unicodeToWin1252(*ch);
-    out += byte ? static_cast<char>(*byte) : '?';
-  }
-  return out;
-}
+}  // namespace
+
+std::optional<std::string> utf8ToWin1252(std::string_view utf8) { return toWin1252(utf8, std::nullopt); }
+
+std::optional<std::string> utf8ToWin1252Lossy(std::string_view utf8) { return toWin1252(utf8, '?'); }
 
 std::string cp1252(std::string_view utf8) {
   auto bytes = utf8ToWin1252(utf8);
