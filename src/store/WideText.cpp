@@ -20,10 +20,14 @@ bool nulBesideABreak(std::string_view bytes) {
 
 }  // namespace
 
+// A byte-order mark counts only with a NUL after it: wide text of the lists' characters, and its
+// line breaks, always holds some, while a list of single bytes whose first line starts with "ÿþ"
+// or "þÿ" (which Kalvox itself may have saved) holds none.
 WideText wideTextOf(std::string_view bytes) noexcept {
   using namespace std::string_view_literals;
   if (bytes.starts_with("\xFF\xFE\0\0"sv) || bytes.starts_with("\0\0\xFE\xFF"sv)) return WideText::Utf32;
-  if (bytes.starts_with("\xFF\xFE"sv) || bytes.starts_with("\xFE\xFF"sv)) return WideText::Utf16;
+  const bool marked = bytes.starts_with("\xFF\xFE"sv) || bytes.starts_with("\xFE\xFF"sv);
+  if (marked && bytes.find('\0', 2) != std::string_view::npos) return WideText::Utf16;
   return nulBesideABreak(bytes) ? WideText::Unmarked : WideText::None;
 }
 

@@ -9,8 +9,8 @@ namespace kalvox {
 
 enum class WideText { None, Utf16, Utf32, Unmarked };
 
-// Told by a UTF-16 or UTF-32 byte-order mark or, without one, by a NUL right before or after a CR
-// or LF byte, as every line break of such text has one. A UTF-8 byte-order mark is single bytes:
+// Told by a UTF-16 or UTF-32 byte-order mark with a NUL after it or, without one, by a NUL right
+// before or after a CR or LF byte, as every line break of such text has one. A UTF-8 byte-order mark is single bytes:
 // it stays the start of the first line, and a save keeps it there.
 WideText wideTextOf(std::string_view bytes) noexcept;
 

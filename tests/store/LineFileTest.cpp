@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         WideCase{"OnlyNuls", std::string(3, '\0'), WideText::None},
         WideCase{"Utf16LittleEndian", std::string("\xFF\xFEH\0", 4), WideText::Utf16},
         WideCase{"Utf16BigEndian", std::string("\xFE\xFF\0H", 4), WideText::Utf16},
+        // A list Kalvox saved itself, its first line typed as "ÿþ…": no NUL follows the mark.
+        WideCase{"Windows1252StartingAsAMark", "\xFF\xFEHallo\r\n", WideText::None},
         WideCase{"Utf32LittleEndian", std::string("\xFF\xFE\0\0H\0\0\0", 8), WideText::Utf32},
         WideCase{"Utf32BigEndian", std::string("\0\0\xFE\xFF\0\0\0H", 8), WideText::Utf32},
         WideCase{"NulAfterABreak", std::string("H\0\n\0", 4), WideText::Unmarked},
