@@ -103,6 +103,11 @@ int chatModeCost(const std::string& program, int runs) {
                  {"--chat", "classicuo", "--fps", "60", "--class", "ClassicUO.bin.x86_64", "--title",
                   "Held - ClassicUO - 1.1.0.20"},
                  kalvox::test::Toolkit::Xlib, copy);
+  // A client that has only just come up takes text only once it has the focus, as SDL sees it.
+  if (!client.waitForLine("focus in", 1, 20s)) {
+    std::fprintf(stderr, "kalvox-send-latency: the client never got the focus\n");
+    return 1;
+  }
   const std::string plain = "Sei gegruesst, Wanderer";
   std::size_t plainSaid = 0, emoteSaid = 0;
   std::vector<Run> plainRuns, emoteRuns;
