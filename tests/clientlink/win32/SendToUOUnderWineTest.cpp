@@ -30,6 +30,7 @@ namespace kalvox {
 namespace {
 
 using Lines = std::vector<std::string>;
+using test::inMessages;
 using test::printableWindows1252;
 using Clock = std::chrono::steady_clock;
 
