@@ -21,6 +21,7 @@
 #include "ClientRulesFile.h"
 #include "DataFolder.h"
 #include "PlatformWindowSystem.h"
+#include "SendPlan.h"
 #include "SendToUO.h"
 #include "StderrDialogs.h"
 #include "Text.h"
@@ -118,16 +119,9 @@ std::optional<std::string> textFromArgument(char**, int index) {
 // quoted file would send half a line, a Tab or Escape move around in the game. Says where the
 // first one stands and refuses the text.
 bool holdsNoControlByte(const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20) continue;
-    char code[8];
-    std::snprintf(code, sizeof code, "0x%02X", byte);
-    printError(cp1252("kalvox-send: Der Text enthält an Stelle " + std::to_string(i + 1) + " ein Steuerzeichen (" +
-                      code + ", etwa einen Zeilenumbruch); eine Zeile kann nur druckbare Zeichen enthalten.\n"));
-    return false;
-  }
-  return true;
+  const auto refusal = refusalForControlBytes(text);
+  if (refusal) printError("kalvox-send: " + refusal->reason + "\n");
+  return !refusal;
 }
 
 // The player's rule file, its bad lines said on standard error.
