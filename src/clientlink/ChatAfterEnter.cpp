@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FileSystem.h"
+#include "Text.h"
 #include "Win1252.h"
 
 namespace kalvox {
@@ -17,6 +18,7 @@ using Json = nlohmann::json;
 constexpr std::string_view kClientDefault = "Voreinstellung des Clients";
 constexpr std::string_view kFromPlayer = "aus Spielfenster.txt";
 constexpr std::string_view kProfileFile = "profile.json";
+constexpr std::string_view kDefaultProfileFile = "default.json";
 constexpr std::string_view kLastCharacterFile = "lastcharacter.json";
 constexpr std::string_view kClassicUoSettingsFile = "settings.json";
 constexpr std::string_view kOrionOptionsFile = "orion_options.cfg";
@@ -29,26 +31,10 @@ constexpr char kSeparator = '/';
 constexpr std::string_view kSeparators = "/";
 #endif
 
-std::string inQuotes(std::string_view text) { return "\x84" + std::string(text) + "\x93"; }
-
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// Windows compares file names without regard to case.
-bool samePath(std::string_view a, std::string_view b) {
-#ifdef _WIN32
-  return equalIgnoringAsciiCase(a, b);
-#else
-  return a == b;
-#endif
 }
 
 // Empty for a path without a folder.
@@ -88,16 +74,32 @@ std::string fileNameFromWin1252(std::string_view text) {
 #endif
 }
 
-// The character the title names: "Held - ClassicUO - 1.1.0.20", "Mira - [TazUO 3.2.0]". The
-// login screen's title ("ClassicUO - 1.1.0.20") names none.
-std::optional<std::string> characterInTitle(std::string_view title) {
+// A name that can be one folder: a title or a file naming ".." or "a/b" would lead elsewhere.
+bool isFolderName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
+         std::ranges::none_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The names the title may give the character by, likeliest first. ClassicUO titles its window
+// "<title> - ClassicUO - <version>" and TazUO "<title> - [TazUO <version>]"
+// (GameController.SetWindowTitle), where <title> is the character's name, or what a plugin set
+// (Plugin.SetWindowTitle), or with TazUO's title-bar stats "<name> - HP 85/100, ..."
+// (TitleBarStatsManager.UpdateTitleBar). So each " - " part before the client's mark may be the
+// name; the login screen's title ("ClassicUO - 1.1.0.20") has none.
+std::vector<std::string> characterCandidates(std::string_view title) {
+  std::vector<std::string> names;
   for (const std::string_view marker : {" - ClassicUO", " - [TazUO"}) {
     const auto at = title.find(marker);
     if (at == std::string_view::npos) continue;
-    const std::string_view name = trimmed(title.substr(0, at));
-    if (!name.empty()) return std::string(name);
+    std::string_view rest = title.substr(0, at);
+    while (!rest.empty()) {
+      const auto cut = std::min(rest.find(" - "), rest.size());
+      const std::string_view name = trimmed(rest.substr(0, cut));
+      if (isFolderName(name)) names.emplace_back(name);
+      rest.remove_prefix(std::min(cut + 3, rest.size()));
+    }
   }
-  return std::nullopt;
+  return names;
 }
 
 // --- Reading the files -----------------------------------------------------------------------
@@ -105,6 +107,7 @@ std::optional<std::string> characterInTitle(std::string_view title) {
 // What a settings file says of "chat after Enter"; absent means off.
 struct ChatOption {
   bool on = false;
+  bool additionalButtons = true;
   std::string problem;
 };
 
@@ -149,14 +152,18 @@ ChatOption readProfile(const std::string& path, std::string_view content) {
     option.problem = pathInText(path) + cp1252(" enthält kein JSON-Objekt.");
     return option;
   }
-  const auto value = json->find("activate_chat_after_enter");
-  if (value == json->end()) return option;
-  if (!value->is_boolean()) {
-    option.problem = "In " + pathInText(path) + " ist " + inQuotes("activate_chat_after_enter") +
-                     " weder true noch false.";
-    return option;
+  // Profile: ActivateChatAfterEnter is off and ActivateChatAdditionalButtons on unless the file
+  // says otherwise.
+  for (const auto& [key, setting] : {std::pair{"activate_chat_after_enter", &option.on},
+                                     std::pair{"activate_chat_additional_buttons", &option.additionalButtons}}) {
+    const auto value = json->find(key);
+    if (value == json->end()) continue;
+    if (!value->is_boolean()) {
+      option.problem = "In " + pathInText(path) + " ist " + kalvox::quoted(key) + " weder true noch false.";
+      return option;
+    }
+    *setting = value->get<bool>();
   }
-  option.on = value->get<bool>();
   return option;
 }
 
@@ -171,10 +178,12 @@ ClassicUoSettings readClassicUoSettings(const std::string& path, std::string_vie
   const auto value = json->find("profilespath");
   if (value == json->end() || value->is_null()) return settings;
   if (!value->is_string()) {
-    settings.problem = "In " + pathInText(path) + " ist " + inQuotes("profilespath") + " kein Pfad.";
+    settings.problem = "In " + pathInText(path) + " ist " + kalvox::quoted("profilespath") + " kein Pfad.";
     return settings;
   }
-  settings.profilesPath = value->get<std::string>();
+  // ProfileManager.RootPath: a path of blanks is no path.
+  std::string moved = value->get<std::string>();
+  if (moved.find_first_not_of(" \t\r\n\v\f") != std::string::npos) settings.profilesPath = std::move(moved);
   return settings;
 }
 
@@ -197,7 +206,8 @@ LastCharacters readLastCharacters(const std::string& path, std::string_view cont
     auto account = text("AccountName");
     auto server = text("ServerName");
     auto character = text("LastCharacterName");
-    if (account && server && character) last.entries.push_back({std::move(*account), std::move(*server), std::move(*character)});
+    if (account && server && character && isFolderName(*account) && isFolderName(*server) && isFolderName(*character))
+      last.entries.push_back({std::move(*account), std::move(*server), std::move(*character)});
   }
   return last;
 }
@@ -221,11 +231,24 @@ ChatOption readOrionOptions(const std::string& path, std::string_view content) {
     } else if (equalIgnoringAsciiCase(value, "no") || equalIgnoringAsciiCase(value, "false") || value == "0") {
       option.on = false;
     } else {
-      option.problem = "In " + pathInText(path) + " steht " + inQuotes("ConsoleNeedEnter=" + std::string(value)) +
+      option.problem = "In " + pathInText(path) + " steht " + kalvox::quoted("ConsoleNeedEnter=" + std::string(value)) +
                        ", erwartet ist yes oder no.";
     }
   }
   return option;
+}
+
+// No client writes a settings file this long; a longer one is no settings file.
+constexpr std::size_t kLongestSettingsFile = 4 << 20;
+
+std::string whyUnread(const std::string& path, const fs::SmallFile& content) {
+  switch (content.problem) {
+    case fs::SmallFile::Problem::NotAFile: return pathInText(path) + cp1252(" ist keine gewöhnliche Datei.");
+    case fs::SmallFile::Problem::TooLarge: return pathInText(path) + cp1252(" ist für eine Einstellungsdatei zu groß.");
+    case fs::SmallFile::Problem::Unreadable:
+    case fs::SmallFile::Problem::None: break;
+  }
+  return pathInText(path) + " kann nicht gelesen werden: " + fs::systemErrorText(content.error);
 }
 
 // Each file's reading, kept while its time and size stay the same: a look costs one stat.
@@ -245,16 +268,16 @@ class ReadingCache {
     const auto known = readings_.find(path);
     if (known != readings_.end() && known->second.stamp == *stamp) return &known->second.reading;
     ++reads_;
-    const fs::FileContent content = fs::readWholeFile(path);
-    if (content.error != 0) {
+    const fs::SmallFile content = fs::readSmallFile(path, kLongestSettingsFile);
+    if (content.problem != fs::SmallFile::Problem::None) {
       // Not kept: the client may hold the file for a moment while it writes it.
       readings_.erase(path);
       unreadable_ = Reading{};
-      unreadable_.problem = pathInText(path) + " kann nicht gelesen werden: " + fs::systemErrorText(content.error);
+      unreadable_.problem = whyUnread(path, content);
       return &unreadable_;
     }
     Stamped& stamped = readings_[path];
-    stamped = {*stamp, reader_(path, std::string_view(content.bytes.get(), content.size))};
+    stamped = {*stamp, reader_(path, content.bytes)};
     return &stamped.reading;
   }
 
@@ -275,12 +298,44 @@ struct Located {
   std::string problem;
 };
 
-ChatAfterEnterSetting failed(std::string problem) { return {false, {}, std::move(problem)}; }
+ChatAfterEnterSetting failed(std::string problem) { return {false, true, {}, std::move(problem)}; }
 
 ChatAfterEnterSetting readFrom(const ChatOption& option, const std::string& path) {
   if (!option.problem.empty()) return failed(option.problem);
-  return {option.on, "aus " + pathInText(path), {}};
+  return {option.on, option.additionalButtons, "aus " + pathInText(path), {}};
 }
+
+// Names in the client's folder as the client itself finds them: a Windows program (ClassicUO.exe,
+// under Wine too) finds "Data\Profiles" as "data/profiles", since Windows ignores case in file
+// names, and Wine makes a Linux folder do the same for it.
+class ClientPaths {
+ public:
+  explicit ClientPaths(const TopLevelWindow& window)
+      : ignoreCase_(window.programPath.size() > 4 &&
+                    equalIgnoringAsciiCase(std::string_view(window.programPath).substr(window.programPath.size() - 4), ".exe")) {}
+
+  // The entry of that name in the folder: the one so written, else the one the disk has in
+  // another case.
+  std::string child(const std::string& folder, std::string_view name) const {
+    std::string exact = joined(folder, name);
+    if (!ignoreCase_ || fs::fileStamp(exact) || fs::isFolder(exact)) return exact;
+    for (const std::string& entry : fs::folderEntries(folder)) {
+      if (equalIgnoringAsciiCase(entry, name)) return joined(folder, entry);
+    }
+    return exact;
+  }
+  bool sameName(std::string_view a, std::string_view b) const {
+    return ignoreCase_ || kIgnoresCase ? equalIgnoringAsciiCase(a, b) : a == b;
+  }
+
+ private:
+#ifdef _WIN32
+  static constexpr bool kIgnoresCase = true;
+#else
+  static constexpr bool kIgnoresCase = false;
+#endif
+  bool ignoreCase_;
+};
 
 }  // namespace
 
@@ -293,29 +348,36 @@ struct ClientChatSettings::Files {
 
   ChatAfterEnterSetting classicUo(const TopLevelWindow& window);
   ChatAfterEnterSetting orion(const TopLevelWindow& window);
-  Located profilesFolder(const std::string& clientFolder);
-  Located characterFolder(const std::string& profiles, std::string_view character);
+  Located profilesFolder(const ClientPaths& paths, const std::string& clientFolder, const std::string& standard);
+  Located characterFolder(const ClientPaths& paths, const std::string& profiles, const LastCharacters* last,
+                          const std::vector<std::string>& candidates, std::string_view title);
+  Located characterFolderOf(const ClientPaths& paths, const std::string& profiles, const LastCharacters* last,
+                            std::string_view character);
 };
 
 ChatAfterEnterSetting ClientChatSettings::Files::classicUo(const TopLevelWindow& window) {
   const std::string clientFolder = folderOf(window.programPath);
   if (clientFolder.empty()) return failed("Der Ordner des Clients ist nicht bekannt.");
-  const std::optional<std::string> character = characterInTitle(window.title);
-  if (!character) return failed("Der Fenstertitel " + inQuotes(window.title) + " nennt keine Figur.");
-  const Located profiles = profilesFolder(clientFolder);
+  const ClientPaths paths(window);
+  const std::string dataProfiles = paths.child(paths.child(clientFolder, "Data"), "Profiles");
+  const Located profiles = profilesFolder(paths, clientFolder, dataProfiles);
   if (!profiles.problem.empty()) return failed(profiles.problem);
-  const Located folder = characterFolder(profiles.path, *character);
+  // LastCharacterManager keeps its file in Data/Profiles, wherever the profiles are.
+  const LastCharacters* last = lastCharacters.get(paths.child(dataProfiles, kLastCharacterFile));
+  const Located folder = characterFolder(paths, profiles.path, last, characterCandidates(window.title), window.title);
   if (!folder.problem.empty()) return failed(folder.problem);
-  const std::string path = joined(folder.path, kProfileFile);
-  const ChatOption* option = this->profiles.get(path);
-  if (option == nullptr) return failed("Das Profil " + pathInText(path) + " fehlt.");
-  return readFrom(*option, path);
+  // ProfileManager.Load: the character's profile.json, else default.json among the profiles
+  // (NewFromDefault), else the client's own defaults.
+  for (const std::string& path : {paths.child(folder.path, kProfileFile), paths.child(profiles.path, kDefaultProfileFile)}) {
+    if (const ChatOption* option = this->profiles.get(path)) return readFrom(*option, path);
+  }
+  return {false, true, std::string(kClientDefault), {}};
 }
 
 // Data/Profiles beside the program, unless settings.json moves it.
-Located ClientChatSettings::Files::profilesFolder(const std::string& clientFolder) {
-  const std::string standard = joined(joined(clientFolder, "Data"), "Profiles");
-  const ClassicUoSettings* settings = classicUoSettings.get(joined(clientFolder, kClassicUoSettingsFile));
+Located ClientChatSettings::Files::profilesFolder(const ClientPaths& paths, const std::string& clientFolder,
+                                                 const std::string& standard) {
+  const ClassicUoSettings* settings = classicUoSettings.get(paths.child(clientFolder, kClassicUoSettingsFile));
   if (settings == nullptr) return {standard, {}};
   if (!settings->problem.empty()) return {{}, settings->problem};
   if (settings->profilesPath.empty()) return {standard, {}};
@@ -326,18 +388,43 @@ Located ClientChatSettings::Files::profilesFolder(const std::string& clientFolde
   return {isAbsolute(moved) ? moved : joined(clientFolder, moved), {}};
 }
 
-// Profiles/<account>/<server>/<character>. When lastcharacter.json names the character under
-// one account and server, that is it without a look into every account; otherwise the folders
-// tell, and among several of the same name the one lastcharacter.json names is taken.
-Located ClientChatSettings::Files::characterFolder(const std::string& profiles, std::string_view character) {
-  const std::string name = fileNameFromWin1252(character);
-  const std::string nameUtf8 = win1252ToUtf8(character);
-  const LastCharacters* last = lastCharacters.get(joined(profiles, kLastCharacterFile));
+// The folder of the first name from the title that has one; when none has, the character
+// lastcharacter.json names, if it names one only.
+Located ClientChatSettings::Files::characterFolder(const ClientPaths& paths, const std::string& profiles,
+                                                   const LastCharacters* last, const std::vector<std::string>& candidates,
+                                                   std::string_view title) {
+  for (const std::string& candidate : candidates) {
+    Located found = characterFolderOf(paths, profiles, last, candidate);
+    if (!found.path.empty() || !found.problem.empty()) return found;
+  }
   std::vector<std::string> named;
   if (last != nullptr) {
     for (const LastCharacter& entry : last->entries) {
-      if (entry.character != nameUtf8) continue;
-      named.push_back(joined(joined(joined(profiles, fileNameFromUtf8(entry.account)), fileNameFromUtf8(entry.server)), name));
+      std::string folder = paths.child(paths.child(paths.child(profiles, fileNameFromUtf8(entry.account)),
+                                                   fileNameFromUtf8(entry.server)),
+                                       fileNameFromUtf8(entry.character));
+      if (fs::isFolder(folder)) named.push_back(std::move(folder));
+    }
+  }
+  if (named.size() == 1) return {named.front(), {}};
+  if (candidates.empty()) return {{}, "Der Fenstertitel " + kalvox::quoted(title) + " nennt keine Figur."};
+  return {{}, "Im Ordner " + pathInText(profiles) + " gibt es kein Profil der Figur " + kalvox::quoted(candidates.front()) + "."};
+}
+
+// Profiles/<account>/<server>/<character>, or neither path nor problem when there is none. When
+// lastcharacter.json names the character under one account and server, that is it without a
+// look into every account; otherwise the folders tell, and among several of the same name the
+// one lastcharacter.json names is taken.
+Located ClientChatSettings::Files::characterFolderOf(const ClientPaths& paths, const std::string& profiles,
+                                                     const LastCharacters* last, std::string_view character) {
+  const std::string name = fileNameFromWin1252(character);
+  const std::string nameUtf8 = win1252ToUtf8(character);
+  std::vector<std::string> named;
+  if (last != nullptr) {
+    for (const LastCharacter& entry : last->entries) {
+      if (!paths.sameName(entry.character, nameUtf8)) continue;
+      named.push_back(paths.child(
+          paths.child(paths.child(profiles, fileNameFromUtf8(entry.account)), fileNameFromUtf8(entry.server)), name));
     }
   }
   if (named.size() == 1 && fs::isFolder(named.front())) return {named.front(), {}};
@@ -352,19 +439,17 @@ Located ClientChatSettings::Files::characterFolder(const std::string& profiles, 
     std::vector<std::string> servers = fs::folderEntries(joined(profiles, account));
     std::ranges::sort(servers);
     for (const std::string& server : servers) {
-      std::string folder = joined(joined(joined(profiles, account), server), name);
+      std::string folder = paths.child(joined(joined(profiles, account), server), name);
       if (fs::isFolder(folder)) found.push_back({std::move(folder), joined(account, server)});
     }
   }
-  if (found.empty()) {
-    return {{}, "Im Ordner " + pathInText(profiles) + " gibt es kein Profil der Figur " + inQuotes(character) + "."};
-  }
+  if (found.empty()) return {};
   if (found.size() == 1) return {found.front().folder, {}};
   std::vector<std::string> chosen;
   std::string places;
   for (const Found& candidate : found) {
     places += (places.empty() ? "" : ", ") + pathInText(candidate.place);
-    if (std::ranges::any_of(named, [&](const std::string& folder) { return samePath(folder, candidate.folder); })) {
+    if (std::ranges::any_of(named, [&](const std::string& folder) { return paths.sameName(folder, candidate.folder); })) {
       chosen.push_back(candidate.folder);
     }
   }
@@ -372,7 +457,7 @@ Located ClientChatSettings::Files::characterFolder(const std::string& profiles, 
   std::string why = " lastcharacter.json w\xE4hlt keines davon.";
   if (last == nullptr) why = " lastcharacter.json fehlt.";
   else if (!last->problem.empty()) why = " " + last->problem;
-  return {{}, "Die Figur " + inQuotes(character) + " hat mehrere Profile (" + places + ")," + why};
+  return {{}, "Die Figur " + kalvox::quoted(character) + " hat mehrere Profile (" + places + ")," + why};
 }
 
 // orion_options.cfg beside the program, else in its OrionData folder.
@@ -408,11 +493,11 @@ ChatAfterEnterSetting ClientChatSettings::chatAfterEnter(ClientKind kind, const 
       break;
     case ClientKind::Classic:
     case ClientKind::Enhanced:
-      return {false, std::string(kClientDefault), {}};  // no such option
+      return {false, true, std::string(kClientDefault), {}};  // no such option
   }
   if (!fromClient.source.empty()) return fromClient;
-  if (playerSetting) return {*playerSetting, std::string(kFromPlayer), std::move(fromClient.problem)};
-  return {false, std::string(kClientDefault), std::move(fromClient.problem)};
+  if (playerSetting) return {*playerSetting, true, std::string(kFromPlayer), std::move(fromClient.problem)};
+  return {false, true, std::string(kClientDefault), std::move(fromClient.problem)};
 }
 
 }  // namespace kalvox

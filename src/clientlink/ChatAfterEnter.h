@@ -4,9 +4,10 @@
 // read from the client's own files beside its program:
 //
 //   ClassicUO, TazUO  Data/Profiles/<account>/<server>/<character>/profile.json,
-//                     "activate_chat_after_enter"; the character is named in the window title,
-//                     Profiles/lastcharacter.json tells apart characters of the same name, and
-//                     settings.json's "profilespath" may move the Profiles folder.
+//                     "activate_chat_after_enter" (else default.json beside the accounts); the
+//                     character is named in the window title, Data/Profiles/lastcharacter.json
+//                     tells apart characters of the same name and names the character when the
+//                     title does not, and settings.json's "profilespath" may move the profiles.
 //   Orion             orion_options.cfg (or OrionData/orion_options.cfg), ConsoleNeedEnter=yes.
 //   classic, Enhanced have no such option.
 
@@ -23,6 +24,9 @@ namespace kalvox {
 // How the client takes a line: with its chat open already, or only after a Return opens it.
 struct ChatAfterEnterSetting {
   bool on = false;
+  // ClassicUO's "additional buttons": one of the keys . , - / ; \ [ opens a closed chat (and
+  // leaves an open one open), so the chat can be opened without knowing whether it is.
+  bool additionalButtons = true;
   // Where the setting came from, for the player: "aus /home/a/uo/Data/Profiles/acc/srv/Held/
   // profile.json", "aus Spielfenster.txt" or "Voreinstellung des Clients". Windows-1252.
   std::string source;

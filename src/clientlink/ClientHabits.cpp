@@ -26,8 +26,8 @@ constexpr ClientHabits kTazUO = [] {
   return habits;
 }();
 // A client the player named without saying which it is gets what the classic client gets, as
-// before; Spielfenster.txt can say which client it is.
-constexpr ClientHabits kOwn{.name = "eigener Client"};
+// before; Spielfenster.txt can say which client it is, and whether its chat opens after Enter.
+constexpr ClientHabits kOwn{.name = "eigener Client", .hasChatAfterEnter = true};
 
 }  // namespace
 

@@ -51,6 +51,23 @@ struct FileContent {
 // (where the platform can say so).
 FileContent readWholeFile(const std::string& path);
 
+// A small file another program keeps (a game client's settings), read whole or not at all.
+struct SmallFile {
+  enum class Problem {
+    None,
+    Unreadable,  // error holds the system's code
+    NotAFile,    // a pipe, a device or a folder: never read, so nothing waits on it
+    TooLarge,    // more than the limit: no settings file is that long
+  };
+  std::string bytes{};
+  Problem problem = Problem::None;
+  int error = 0;
+};
+
+// Reads a regular file of at most limit bytes, opened without waiting and shared with every
+// other reader and writer.
+SmallFile readSmallFile(const std::string& path, std::size_t limit);
+
 enum class SaveFailure { None, Create, Write };
 struct SaveResult {
   SaveFailure failure = SaveFailure::None;

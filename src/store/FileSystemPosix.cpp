@@ -296,6 +296,43 @@ FileContent readWholeFile(const std::string& path) {
   return result;
 }
 
+SmallFile readSmallFile(const std::string& path, std::size_t limit) {
+  SmallFile result;
+  // Without O_NONBLOCK, opening a pipe would wait for a writer that may never come.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    result.problem = SmallFile::Problem::Unreadable;
+    result.error = errno;
+    return result;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    result.problem = SmallFile::Problem::Unreadable;
+    result.error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    result.problem = SmallFile::Problem::NotAFile;
+  } else if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    result.problem = SmallFile::Problem::TooLarge;
+  }
+  // A file growing while it is read is cut at the limit's next byte, which tells it was too long.
+  result.bytes.resize(limit + 1);
+  std::size_t size = 0;
+  while (result.problem == SmallFile::Problem::None && size < result.bytes.size()) {
+    const ssize_t n = read(fd, result.bytes.data() + size, result.bytes.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.problem = SmallFile::Problem::Unreadable;
+      result.error = errno;
+    }
+    if (n <= 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (result.problem == SmallFile::Problem::None && size > limit) result.problem = SmallFile::Problem::TooLarge;
+  result.bytes.resize(result.problem == SmallFile::Problem::None ? size : 0);
+  return result;
+}
+
 SaveResult replaceFileContent(const std::string& path, const ContentSource& source) {
   const std::string target = resolveLinks(path);
   if (isFolder(target)) return {SaveFailure::Create, EISDIR};

@@ -270,6 +270,38 @@ FileContent readWholeFile(const std::string& path) {
   return result;
 }
 
+SmallFile readSmallFile(const std::string& path, std::size_t limit) {
+  SmallFile result;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    result.problem = SmallFile::Problem::Unreadable;
+    result.error = static_cast<int>(GetLastError());
+    return result;
+  }
+  LARGE_INTEGER announced{};
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    result.problem = SmallFile::Problem::NotAFile;
+  } else if (!GetFileSizeEx(file, &announced) || static_cast<std::uint64_t>(announced.QuadPart) > limit) {
+    result.problem = SmallFile::Problem::TooLarge;
+  }
+  result.bytes.resize(limit + 1);
+  std::size_t size = 0;
+  while (result.problem == SmallFile::Problem::None && size < result.bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file, result.bytes.data() + size, static_cast<DWORD>(result.bytes.size() - size), &got, nullptr)) {
+      result.problem = SmallFile::Problem::Unreadable;
+      result.error = static_cast<int>(GetLastError());
+    }
+    if (got == 0) break;
+    size += got;
+  }
+  CloseHandle(file);
+  if (result.problem == SmallFile::Problem::None && size > limit) result.problem = SmallFile::Problem::TooLarge;
+  result.bytes.resize(result.problem == SmallFile::Problem::None ? size : 0);
+  return result;
+}
+
 SaveResult replaceFileContent(const std::string& path, const ContentSource& source) {
   // A folder, or a file the user made read-only, is not replaced.
   const DWORD attributes = attributesOf(path);

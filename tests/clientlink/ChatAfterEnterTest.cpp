@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -136,8 +140,56 @@ const ProfileCase kProfileCases[] = {
      .problem = "In {" + kHeld + "} ist \x84" "activate_chat_after_enter\x93 weder true noch false."},
     {.what = "a profile that is no object", .files = {{kHeld, "[true]"}}, .source = kDefault,
      .problem = "{" + kHeld + "} enth\xE4lt kein JSON-Objekt."},
-    {.what = "the character's folder without its profile", .files = {{"uo/Data/Profiles/acc/srv/Held/", ""}},
-     .player = true, .on = true, .source = kPlayers, .problem = "Das Profil {" + kHeld + "} fehlt."},
+    {.what = "the character's folder without its profile: the client's defaults",
+     .files = {{"uo/Data/Profiles/acc/srv/Held/", ""}}, .player = true, .source = kDefault},
+    {.what = "the character's folder without its profile: default.json",
+     .files = {{"uo/Data/Profiles/acc/srv/Held/", ""},
+               {"uo/Data/Profiles/default.json", R"({"activate_chat_after_enter": true})"}},
+     .player = false, .on = true, .source = "aus {uo/Data/Profiles/default.json}"},
+    {.what = "TazUO's title-bar stats after the name",
+     .files = {{kHeld, R"({"activate_chat_after_enter": true})"}},
+     .title = "Held - HP 85/100, MP 42/50, SP 95/100 - [TazUO 3.2.0]", .kind = ClientKind::TazUO, .on = true,
+     .source = "aus {" + kHeld + "}"},
+    {.what = "TazUO's stats in percent, the name later in the title",
+     .files = {{kHeld, R"({"activate_chat_after_enter": true})"}},
+     .title = "Shard X - Held - HP 85%, MP 40%, SP 95% - [TazUO 3.2.0]", .kind = ClientKind::TazUO, .on = true,
+     .source = "aus {" + kHeld + "}"},
+    {.what = "a title naming no character: the one lastcharacter.json names",
+     .files = {{kHeld, R"({"activate_chat_after_enter": true})"},
+               {"uo/Data/Profiles/lastcharacter.json",
+                R"([{"AccountName": "acc", "ServerName": "srv", "LastCharacterName": "Held"}])"}},
+     .title = "Mein Shard - ClassicUO - 1.1.0.20", .on = true, .source = "aus {" + kHeld + "}"},
+    {.what = "a title naming no character, lastcharacter.json naming two",
+     .files = {{kHeld, "{}"}, {"uo/Data/Profiles/acc1/srv/Mira/profile.json", "{}"},
+               {"uo/Data/Profiles/lastcharacter.json", kTwoHelds.substr(0, kTwoHelds.find("acc2")) +
+                    R"(acc", "ServerName": "srv", "LastCharacterName": "Held"}])"}},
+     .title = "ClassicUO - 1.1.0.20", .player = true, .on = true, .source = kPlayers,
+     .problem = "Der Fenstertitel \x84" "ClassicUO - 1.1.0.20\x93 nennt keine Figur."},
+    {.what = "a title naming \"..\" reads no profile outside the character folders",
+     .files = {{"uo/Data/Profiles/acc/profile.json", R"({"activate_chat_after_enter": true})"},
+               {"uo/Data/Profiles/acc/srv/Held/", ""}},
+     .title = ".. - ClassicUO - 1.1.0.20", .source = kDefault,
+     .problem = "Der Fenstertitel \x84.. - ClassicUO - 1.1.0.20\x93 nennt keine Figur."},
+    {.what = "lastcharacter.json naming \"..\" leads nowhere",
+     .files = {{"uo/Data/Profiles/acc/profile.json", R"({"activate_chat_after_enter": true})"},
+               {"uo/Data/Profiles/lastcharacter.json",
+                R"([{"AccountName": "acc", "ServerName": "..", "LastCharacterName": "."}])"}},
+     .title = "ClassicUO - 1.1.0.20", .source = kDefault,
+     .problem = "Der Fenstertitel \x84" "ClassicUO - 1.1.0.20\x93 nennt keine Figur."},
+    {.what = "moved profiles, two of the same name: lastcharacter.json stays in Data/Profiles",
+     .files = {{"uo/Moved/acc1/srv/Held/profile.json", R"({"activate_chat_after_enter": false})"},
+               {"uo/Moved/acc2/srv/Held/profile.json", R"({"activate_chat_after_enter": true})"},
+               {"uo/Data/Profiles/lastcharacter.json", kTwoHelds},
+               {"uo/settings.json", R"({"profilespath": "Moved"})"}},
+     .on = true, .source = "aus {uo/Moved/acc2/srv/Held/profile.json}"},
+    {.what = "a profilespath of blanks is none",
+     .files = {{kHeld, R"({"activate_chat_after_enter": true})"}, {"uo/settings.json", R"({"profilespath": "  "})"}},
+     .on = true, .source = "aus {" + kHeld + "}"},
+    {.what = "a Windows program finds its files whatever their case",
+     .files = {{"uo/data/PROFILES/Acc/srv/Held/Profile.json", R"({"activate_chat_after_enter": true})"},
+               {"uo/data/PROFILES/LastCharacter.json",
+                R"([{"AccountName": "acc", "ServerName": "SRV", "LastCharacterName": "held"}])"}},
+     .on = true, .source = "aus {uo/data/PROFILES/Acc/srv/Held/Profile.json}"},
     {.what = "no folder for the character",
      .files = {{"uo/Data/Profiles/acc/srv/Mira/profile.json", R"({"activate_chat_after_enter": true})"}},
      .source = kDefault, .problem = "Im Ordner {uo/Data/Profiles} gibt es kein Profil der Figur \x84Held\x93."},
@@ -190,6 +242,35 @@ TEST(ChatAfterEnter, WithoutTheProgramsPathNoFileCanBeRead) {
     expectSetting(settings.chatAfterEnter(kind, window, true), true, kPlayers, "Der Ordner des Clients ist nicht bekannt.");
   }
 }
+
+#ifndef _WIN32
+// A pipe would keep the reader waiting for a writer, a device would never end; neither is read.
+TEST(ChatAfterEnter, OnlyRegularFilesOfASaneSizeAreRead) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       " ist keine gew\xF6hnliche Datei."},
+      {"a link to a device", [](const std::string& path) { stdfs::create_symlink("/dev/zero", path); },
+       " ist keine gew\xF6hnliche Datei."},
+      {"a file longer than any settings", [](const std::string& path) {
+         test::writeBytes(path, "{\"activate_chat_after_enter\": true" + std::string(5 << 20, ' ') + "}");
+       }, " ist f\xFCr eine Einstellungsdatei zu gro\xDF."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClientFolder folder;
+    folder.makeFolder("uo/Data/Profiles/acc/srv/Held");
+    c.make(folder.path(kHeld));
+    ClientChatSettings settings;
+    expectSetting(settings.chatAfterEnter(ClientKind::ClassicUO, folder.window("Held - ClassicUO - 1.1.0.20"), true),
+                  true, kPlayers, pathInText(folder.path(kHeld)) + c.problem);
+  }
+}
+#endif
 
 struct OrionCase {
   const char* what;
@@ -259,8 +340,7 @@ TEST(ChatAfterEnter, FilesAreParsedAgainOnlyWhenTheyChange) {
   EXPECT_EQ(settings.filesRead(), 4u) << "only the profile";
 
   stdfs::remove(folder.path(kHeld));
-  expectSetting(settings.chatAfterEnter(ClientKind::ClassicUO, window, true), true, kPlayers,
-                folder.expand("Das Profil {" + kHeld + "} fehlt."));
+  expectSetting(settings.chatAfterEnter(ClientKind::ClassicUO, window, true), false, kDefault, "");
   folder.write(kHeld, R"({"activate_chat_after_enter":false})");
   expectSetting(settings.chatAfterEnter(ClientKind::ClassicUO, window, true), false, source, "");
   EXPECT_EQ(settings.filesRead(), 5u) << "a file that came back is read again";

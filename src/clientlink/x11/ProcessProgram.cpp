@@ -110,6 +110,36 @@ std::string winePrefix(const std::string& folder) {
   return home.empty() ? "" : home + "/.wine";
 }
 
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The folder's entry of that name, as the disk writes it: Wine, as Windows, finds a file
+// whatever the case of its name, so "C:\spiele\classicuo" may name drive_c/Spiele/ClassicUO.
+std::filesystem::path entryIgnoringCase(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path exact = folder / name;
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (equalIgnoringAsciiCase(it->path().filename().string(), name)) return it->path();
+  }
+  return exact;
+}
+
+// A Windows path below a drive's folder, each of its parts found as Wine finds it.
+std::filesystem::path onDiskIgnoringCase(const std::string& drive, std::string_view windowsPath) {
+  std::filesystem::path path = drive;
+  while (!windowsPath.empty()) {
+    const auto cut = std::min(windowsPath.find_first_of("\\/"), windowsPath.size());
+    const std::string part(windowsPath.substr(0, cut));
+    if (!part.empty()) path = part == "." || part == ".." ? path / part : entryIgnoringCase(path, part);
+    windowsPath.remove_prefix(std::min(cut + 1, windowsPath.size()));
+  }
+  return path;
+}
+
 // The Windows program's path ("C:\Spiele\ClassicUO\ClassicUO.exe", first on the command line)
 // on this system: its drive is a link in the prefix's dosdevices folder.
 std::string wineProgramPath(const std::string& folder) {
@@ -124,9 +154,7 @@ std::string wineProgramPath(const std::string& folder) {
                             static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0]))) + ":";
   std::error_code error;
   if (!std::filesystem::exists(drive, error)) return {};
-  std::string rest = windowsPath.substr(3);
-  std::replace(rest.begin(), rest.end(), '\\', '/');
-  const auto path = std::filesystem::weakly_canonical(std::filesystem::path(drive) / rest, error);
+  const auto path = std::filesystem::weakly_canonical(onDiskIgnoringCase(drive, windowsPath.substr(3)), error);
   return error ? "" : path.string();
 }
 
