@@ -12,8 +12,11 @@ constexpr ClientHabits kEnhanced{.name = "Enhanced Client"};
 // switch the line holds no prefix, so the 100 are the text's own. SDL on X11 takes a focus
 // change into effect 200 ms after it read it, which a client at 15 frames a second reads up to a
 // frame late.
+// SystemChatControl.Update switches on "/" (party), "\\" (guild), "|" (alliance), "-" (client
+// command) and "," (the shard's UO chat, where the server enables it).
 constexpr ClientHabits kClassicUO{.name = "ClassicUO",
                                   .switchesModeAsTyped = true,
+                                  .modeCharacters = "/\\|-,",
                                   .messageLimit = 100,
                                   .prefixCountsToLimit = false,
                                   .focusDelay = std::chrono::milliseconds(300),
@@ -23,6 +26,9 @@ constexpr ClientHabits kClassicUO{.name = "ClassicUO",
 constexpr ClientHabits kTazUO = [] {
   ClientHabits habits = kClassicUO;
   habits.name = "TazUO";
+  // TazUO's SystemChatControl.Update also reads "[" and "." (the shard's commands) before a text
+  // holding a blank.
+  habits.modeCharacters = "/\\|-,[.";
   return habits;
 }();
 // A client the player named without saying which it is gets what the classic client gets, as

@@ -18,6 +18,10 @@ struct ClientHabits {
   // frame is lost, and a Return in it sends the prefix as plain speech. Such a client gets the
   // prefix, time for a frame, then the rest.
   bool switchesModeAsTyped = false;
+  // Characters that switch the chat's mode where a line starts with them, besides the three
+  // prefixes ": ", "; " and "! " every client reads. A line that starts so goes out in that mode;
+  // a later part of a long line in the normal mode must not start so.
+  std::string_view modeCharacters{};
   // Characters one message may hold; a longer line is sent as several.
   std::size_t messageLimit = 128;
   // Whether the prefix counts against the limit (it stays in the line of a client that reads it

@@ -28,6 +28,7 @@ struct SendStep {
   Key key = Key::Escape;               // Press
   std::string text{};                  // Type
   std::chrono::milliseconds wait{0};  // AwaitFocus, AwaitFrame
+  bool endsMessage = false;            // Press: the Return that sends a message (not one that opens the chat)
 
   friend bool operator==(const SendStep&, const SendStep&) = default;
 };
@@ -35,6 +36,7 @@ struct SendStep {
 // Why a line is not sent at all: nothing of it would arrive as meant.
 struct SendRefusal {
   std::string reason;  // German, for the player
+  std::string brief;   // the same in a few words, for the main window's strip
 };
 
 struct SendPlan {
@@ -43,8 +45,9 @@ struct SendPlan {
   std::size_t messages = 1;
 };
 
-// The chat-mode prefix the line starts with ("! ", "; ", ": " or one of "/\|-"), or empty.
-std::string_view chatPrefix(std::string_view line);
+// The chat-mode prefix the line starts with, as the client reads it: "! ", "; ", ": ", and for a
+// client that switches as it reads (ClassicUO) one of "/\|-"; or empty.
+std::string_view chatPrefix(std::string_view line, const ClientHabits& habits);
 
 // Why the line cannot be typed: a control byte (a Tab or Escape from a file edited elsewhere)
 // would act in the client instead of being typed.

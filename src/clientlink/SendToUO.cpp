@@ -87,17 +87,18 @@ class PlanRun {
         windows_.pause(windows_.inputRead(client_) ? step.wait : 2 * step.wait);
         return std::nullopt;
       case SendStep::Kind::Press:
-        return pressKey(step.key);
+        return pressKey(step);
       case SendStep::Kind::Type:
         return typeText(step.text);
     }
     return std::nullopt;
   }
 
-  std::optional<SendReport> pressKey(Key key) {
+  std::optional<SendReport> pressKey(const SendStep& step) {
+    const Key key = step.key;
     if (!modifiersReleased(windows_)) return stop(SendOutcome::Stopped, kKeysHeld, kKeysHeldBrief);
     if (windows_.tapKey(key, client_)) {
-      if (key == Key::Return) ++sent_;
+      if (step.endsMessage) ++sent_;
       typedAny_ = true;
       return std::nullopt;
     }
@@ -183,7 +184,7 @@ std::optional<ClientMatch> findClient(WindowSystem& windows, const ClientMatcher
 SendReport SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs, const ClientMatcher& matcher,
                     const ChatAfterEnterLookup& chatAfterEnter) {
   if (auto refusal = refusalForControlBytes(text)) {
-    return {SendOutcome::Refused, refusal->reason, "Nicht gesendet: Steuerzeichen in der Zeile"};
+    return {SendOutcome::Refused, refusal->reason, refusal->brief};
   }
   const auto found = findClient(windows, matcher);
   if (!found) {
@@ -194,7 +195,7 @@ SendReport SendToUO(std::string text, WindowSystem& windows, Dialogs& dialogs, c
   const bool afterEnter = habits.hasChatAfterEnter && chatAfterEnter && chatAfterEnter(*found);
   const auto planned = planSend(text, habits, afterEnter);
   if (const auto* refusal = std::get_if<SendRefusal>(&planned)) {
-    return {SendOutcome::Refused, refusal->reason, "Nicht gesendet: ein Wort ist zu lang"};
+    return {SendOutcome::Refused, refusal->reason, refusal->brief};
   }
   const WindowHandle client = found->window.handle;
   if (windows.beyondReach(client)) {

@@ -279,6 +279,7 @@ TEST_F(SendToUOTest, ALineThatStopsMidwayIsNotSentAndTheReportSaysHowFarItGot) {
     Typed shortTyping;
     Lines received;
     std::string problem;
+    bool chatAfterEnter = false;
   };
   const Case cases[] = {
       {"ClassicUO loses the focus", ": winkt", 4, Typed::Stopped, {"<Escape>", ": ", "wi"},
@@ -286,6 +287,10 @@ TEST_F(SendToUOTest, ALineThatStopsMidwayIsNotSentAndTheReportSaysHowFarItGot) {
       {"ClassicUO hangs in the second part", longLine, 95, Typed::Hung,
        {"<Escape>", std::string(90, 'a'), "<Return>", "bbbbb"},
        "Von 2 Teilen der langen Zeile wurden 1 gesendet. Der Client reagiert nicht; die Zeile wurde nicht gesendet."},
+      {"with chat after Enter only the Returns that send count", longLine, 95, Typed::Hung,
+       {"<Escape>", "<Return>", std::string(90, 'a'), "<Return>", "<Return>", "bbbbb"},
+       "Von 2 Teilen der langen Zeile wurden 1 gesendet. Der Client reagiert nicht; die Zeile wurde nicht gesendet.",
+       true},
       {"Wine has too few spare keys", "Hallo", 0, Typed::NoKey, {"<Escape>", ""},
        "Die Zeile braucht mehr Zeichen, die das Tastaturlayout nicht hat, als Ersatztasten frei sind (unter Wine "
        "sechs); sie wurde nicht gesendet. Bitte die Zeile teilen."},
@@ -296,7 +301,8 @@ TEST_F(SendToUOTest, ALineThatStopsMidwayIsNotSentAndTheReportSaysHowFarItGot) {
     fresh.windows = {kClassicUO};
     fresh.bytesTaken = c.bytesTaken;
     fresh.shortTyping = c.shortTyping;
-    const SendReport report = SendToUO(c.line, fresh, dialogs);
+    const SendReport report = SendToUO(c.line, fresh, dialogs, ClientMatcher::builtIn(),
+                                       [&](const ClientMatch&) { return c.chatAfterEnter; });
     EXPECT_EQ(report.outcome, SendOutcome::Stopped);
     EXPECT_EQ(report.problem, c.problem);
     EXPECT_EQ(fresh.received[kClassicUO.handle], c.received);
