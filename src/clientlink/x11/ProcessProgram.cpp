@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Text.h"
+
 namespace kalvox::x11 {
 namespace {
 
@@ -108,12 +110,6 @@ std::string winePrefix(const std::string& folder) {
   }
   const std::string home = homeOfOwner(folder);
   return home.empty() ? "" : home + "/.wine";
-}
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // The folder's entry of that name, as the disk writes it: Wine, as Windows, finds a file
