@@ -189,7 +189,13 @@ const ProfileCase kProfileCases[] = {
      .files = {{"uo/data/PROFILES/Acc/srv/Held/Profile.json", R"({"activate_chat_after_enter": true})"},
                {"uo/data/PROFILES/LastCharacter.json",
                 R"([{"AccountName": "acc", "ServerName": "SRV", "LastCharacterName": "held"}])"}},
-     .on = true, .source = "aus {uo/data/PROFILES/Acc/srv/Held/Profile.json}"},
+     // Windows itself finds them by the names Kalvox asks for; elsewhere Kalvox finds the disk's.
+     .on = true,
+#ifdef _WIN32
+     .source = "aus {uo/Data/Profiles/acc/SRV/Held/profile.json}"},
+#else
+     .source = "aus {uo/data/PROFILES/Acc/srv/Held/Profile.json}"},
+#endif
     {.what = "no folder for the character",
      .files = {{"uo/Data/Profiles/acc/srv/Mira/profile.json", R"({"activate_chat_after_enter": true})"}},
      .source = kDefault, .problem = "Im Ordner {uo/Data/Profiles} gibt es kein Profil der Figur \x84Held\x93."},
